@@ -1,0 +1,142 @@
+// Body separation (even ticks) and the momentum limit (every tick).
+#include <algorithm>
+#include <cmath>
+
+#include "sim/game_sim.h"
+
+namespace zk {
+
+namespace {
+// Flag bits of the separation pass, per agent index.
+constexpr uint8_t F_INDEXED = 1;   // in the neighbour index
+constexpr uint8_t F_MOVABLE = 2;   // may be pushed: not in an arrest, not holding an arrestee
+constexpr uint8_t F_ACTIVE = 4;    // pushes this pass
+constexpr uint8_t F_RESOLVE = 8;   // needs obstacle resolution
+constexpr int MAX_OVERLAPS = 6;    // resolved overlaps per active agent per pass
+constexpr double ACCEL = 9.0;      // m/s², speeding-up limit
+constexpr double PLACEMENT = 1.0;  // m in one tick: a placement, not a step
+constexpr double WOUNDED_HP = 60.0;
+
+bool in_arrest(const Agent* a) { return !a->ar_ph.empty() || a->grabbing != nullptr; }
+}  // namespace
+
+void GameSim::separation() {
+    // 1. Fresh index, arrays sized for every agent index.
+    const int n = static_cast<int>(agents.size());
+    hash.clear();
+    hash.reserve(n + 64);
+    if (static_cast<int>(_sep_flags.size()) < n) _sep_flags.resize(static_cast<size_t>(n) + 64);
+    std::vector<int>& head = hash.head;
+    std::vector<int>& nxt = hash.nxt;
+    std::vector<float>& px = hash.px;
+    std::vector<float>& pz = hash.pz;
+
+    // 2. Index every standing agent and set its flags.
+    const int64_t third = tick / 2;
+    for (int i = 0; i < n; ++i) {
+        const Agent* a = agents[static_cast<size_t>(i)];
+        const size_t u = static_cast<size_t>(i);
+        if (a->down || a->gone) {
+            _sep_flags[u] = 0;
+            continue;
+        }
+        px[u] = static_cast<float>(a->pos.x);
+        pz[u] = static_cast<float>(a->pos.y);
+        const int c = hash.cell_index(a->pos.x, a->pos.y);
+        nxt[u] = head[static_cast<size_t>(c)];
+        head[static_cast<size_t>(c)] = i;
+        uint8_t f = F_INDEXED;
+        if (!in_arrest(a)) {
+            f |= F_MOVABLE;
+            if (a->vis || (i + third) % 3 == 0) f |= F_ACTIVE;
+        }
+        if (a->pos != a->safe) f |= F_RESOLVE;
+        _sep_flags[u] = f;
+    }
+
+    // 3. Each active agent pushes the higher-indexed movable bodies it overlaps, half each.
+    const double d2max = GC::SEP_D * GC::SEP_D;
+    for (int ci = 0; ci < n; ++ci) {
+        const size_t cu = static_cast<size_t>(ci);
+        if (!(_sep_flags[cu] & F_ACTIVE)) continue;
+        double x = px[cu], z = pz[cu];
+        const int k0 = hash.cell_x(x - GC::SEP_D), k1 = hash.cell_x(x + GC::SEP_D);
+        const int j0 = hash.cell_z(z - GC::SEP_D), j1 = hash.cell_z(z + GC::SEP_D);
+        int overlaps = 0;
+        for (int j = j0; j <= j1 && overlaps < MAX_OVERLAPS; ++j) {
+            for (int k = k0; k <= k1 && overlaps < MAX_OVERLAPS; ++k) {
+                for (int i = head[static_cast<size_t>(j * hash.w + k)]; i >= 0 && overlaps < MAX_OVERLAPS;
+                     i = nxt[static_cast<size_t>(i)]) {
+                    const size_t u = static_cast<size_t>(i);
+                    if (i <= ci || !(_sep_flags[u] & F_MOVABLE)) continue;
+                    const double dx = px[u] - x, dz = pz[u] - z;
+                    const double dd = dx * dx + dz * dz;
+                    if (!(dd < d2max)) continue;
+                    ++overlaps;
+                    double d = std::sqrt(dd);
+                    V2 dir;
+                    if (d < 0.0001) {
+                        const double ang = rng.randf() * TAU;
+                        dir = V2(std::cos(ang), std::sin(ang));
+                        d = 0.0;
+                    } else {
+                        dir = V2(dx / d, dz / d);
+                    }
+                    const double push = (GC::SEP_D - d) * 0.5;
+                    x -= dir.x * push;
+                    z -= dir.y * push;
+                    px[u] = static_cast<float>(px[u] + dir.x * push);
+                    pz[u] = static_cast<float>(pz[u] + dir.y * push);
+                    _sep_flags[u] |= F_RESOLVE;
+                    _sep_flags[cu] |= F_RESOLVE;
+                }
+            }
+        }
+        px[cu] = static_cast<float>(x);
+        pz[cu] = static_cast<float>(z);
+    }
+
+    // 4. Moved and pushed bodies are resolved against the obstacles and kept in bounds.
+    const double bx0 = bounds.x, bx1 = bounds.x + bounds.w - 0.01;
+    const double bz0 = bounds.z, bz1 = bounds.z + bounds.d - 0.01;
+    for (int i = 0; i < n; ++i) {
+        const size_t u = static_cast<size_t>(i);
+        if (!(_sep_flags[u] & F_RESOLVE)) continue;
+        Agent* a = agents[u];
+        V2 p = nav.resolve(V2(px[u], pz[u]), GC::BODY_R, a->safe);
+        p.x = std::clamp(p.x, bx0, std::max(bx0, bx1));
+        p.y = std::clamp(p.y, bz0, std::max(bz0, bz1));
+        px[u] = static_cast<float>(p.x);
+        pz[u] = static_cast<float>(p.y);
+        a->pos = a->safe = p;
+    }
+}
+
+void GameSim::momentum_limit(double dt) {
+    if (!(dt > 0.0)) return;
+    for (Agent* a : agents) {
+        if (!a->police && !a->mv) continue;
+        // 1. Off screen or out of play: no limit.
+        if (a->gone || a->down || !a->vis) {
+            a->vel = V2(0.0, 0.0);
+            continue;
+        }
+        // 2-3. Placements and arrest moves are not held back.
+        const V2 d = a->pos - a->prev;
+        const double len = length(d);
+        if (len > PLACEMENT || in_arrest(a)) {
+            a->vel = len <= PLACEMENT ? d / dt : V2(0.0, 0.0);
+            continue;
+        }
+        // 4-6. Speeding up is limited; wounded officers slow down.
+        double want = len / dt;
+        const double cap = length(a->vel) + ACCEL * dt;
+        if (a->police && a->hp < WOUNDED_HP) want *= 0.8 + 0.2 * std::max(0.0, a->hp) / WOUNDED_HP;
+        if (want > cap && len > 0.00001) want = cap;
+        // 7-8.
+        if (len > 0.00001) a->pos = a->prev + d / len * std::min(len, want * dt);
+        a->vel = (a->pos - a->prev) / dt;
+    }
+}
+
+}  // namespace zk

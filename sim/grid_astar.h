@@ -1,0 +1,64 @@
+#pragma once
+// A* over a rectangular grid of cells with solid flags and per-cell weights.
+// - 8-connected; a diagonal step needs both orthogonal side cells free (no corner cutting).
+// - Step cost: 1 or sqrt(2), times the weight of the cell entered; octile estimate.
+// - Solid and off-grid cells are never entered; the start and goal cells are both in the path.
+// - When the goal cannot be reached the path ends at the reachable cell closest to it (octile
+//   distance; ties go to the lower cell index).
+// - Connected regions (same connectivity) are labelled by label_regions(), so callers that would
+//   throw a partial path away can learn "unreachable" without searching.
+// Searches allocate nothing once the grid is set up: the arrays are reused, stamped per search.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zk {
+
+class GridAStar {
+public:
+    void setup(int w, int h);  // every cell free, weight 1
+    int width() const { return _w; }
+    int height() const { return _h; }
+    int index(int k, int j) const { return j * _w + k; }
+
+    void clear();  // every cell free, weight 1
+    void set_solid(int i, bool solid) { _solid[static_cast<size_t>(i)] = solid ? 1 : 0; }
+    bool is_solid(int i) const { return _solid[static_cast<size_t>(i)] != 0; }
+    void set_weight(int i, float w) { _weight[static_cast<size_t>(i)] = w; }
+    float weight(int i) const { return _weight[static_cast<size_t>(i)]; }
+
+    // Labels the connected regions of free cells; solid cells get -1.
+    void label_regions();
+    int region(int i) const { return _region[static_cast<size_t>(i)]; }
+    // Both cells free and in one region; only valid after label_regions since the last change.
+    bool connected(int a, int b) const;
+
+    // Cell path from start to goal inclusive into out (cleared first). Returns false with an
+    // empty path when the start is solid or off the grid. partial is set when the path ends short
+    // of the goal (only possible with allow_partial; without it a short path is returned empty).
+    bool search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial = nullptr);
+
+private:
+    struct HeapItem {
+        float f;
+        int cell;
+    };
+    float estimate(int a, int b) const;
+    void heap_push(HeapItem it);
+    HeapItem heap_pop();
+
+    int _w = 0, _h = 0;
+    std::vector<uint8_t> _solid;
+    std::vector<float> _weight;
+    std::vector<int> _region;
+    // Per-search state, valid where _stamp equals _search_id.
+    std::vector<uint32_t> _stamp;
+    std::vector<uint8_t> _closed;
+    std::vector<float> _g;
+    std::vector<int> _parent;
+    std::vector<HeapItem> _heap;
+    std::vector<int> _queue;  // flood fill
+    uint32_t _search_id = 0;
+};
+
+}  // namespace zk

@@ -1,0 +1,103 @@
+#pragma once
+// Obstacles of the battle as oriented boxes, and every question about free ground: point tests,
+// push-out, straight walkable lines, nearest free spot and paths. Two occupancy grids of 0.5 m
+// cells: the walking grid for people and the wide grid for the water-cannon truck. Paths come
+// from GridAStar, are snapped, cached and straightened by string pulling. The truck's moving box
+// blocks people in blocked/resolve without entering the grids.
+// Every float-to-cell conversion is guarded: NaN and infinite points clamp to a border cell.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/ground.h"
+#include "sim/grid_astar.h"
+
+namespace zk {
+
+class NavGrid {
+public:
+    static constexpr double CELL = 0.5;
+    static constexpr double WALL_PAD = 0.12;     // extra clearance around building boxes
+    static constexpr double WALK_R = 0.32;       // inflation in the walking grid
+    static constexpr double WIDE_R = 1.3;        // inflation in the wide grid
+    static constexpr double BUCKET = 4.0;
+    static constexpr double BUCKET_GROW = 1.4;
+    static constexpr int R2 = 4;                 // proximity rings around wide-solid cells
+    static constexpr int FL_BUILDING = 1;
+    static constexpr int FL_THIN = 4;            // the larger half extent is under 0.2 m
+
+    struct Cell {
+        int k = 0, j = 0;
+    };
+
+    void setup(const GroundRect& bounds);
+    int add_box(double cx, double cz, double hx, double hz, double rot = 0.0, bool building = false);
+    void remove_box(int id);                     // an id not present changes nothing
+    int count() const { return static_cast<int>(ob_id.size()); }
+    void refresh();                              // rebuilds when obstacles changed
+    void ensure_wide();
+
+    Cell cell_of(V2 p) const;
+    V2 cell_pos(Cell c) const;
+    bool in_grid(V2 p) const;
+    int cell_index(Cell c) const { return c.j * gw + c.k; }
+
+    bool blocked(double x, double z, double r = 0.05) const;
+    V2 resolve(V2 p, double r, V2 prev);         // sets last_normal
+    bool solid_at(V2 p) const;
+    bool wide_free_at(V2 p) const;
+    bool line_free(V2 a, V2 b) const;
+    V2 snap_free(V2 p);
+    V2 toward_free(V2 p, V2 to);
+    // Path whose last point is the goal (or the best reachable point); the start is not included.
+    std::vector<V2> find_path(V2 from, V2 to, bool wide_mode = false, bool strict = false);
+
+    // Grid geometry
+    double x0 = 0.0, z0 = 0.0;
+    int gw = 4, gh = 4;
+    std::vector<uint8_t> solid, wsolid, near_w;
+    GridAStar walk, wide;
+
+    // Obstacle boxes, parallel arrays in insertion order
+    std::vector<float> ob_cx, ob_cz, ob_hx, ob_hz, ob_c, ob_s;
+    std::vector<int> ob_fl, ob_id;
+
+    // Bucket index of box indices
+    double bx0 = 0.0, bz0 = 0.0;
+    int bw = 0, bh = 0;
+    std::vector<std::vector<int>> buckets;
+
+    // The water-cannon truck's box (written by the truck)
+    bool truck_on = false;
+    double tr_cx = 0.0, tr_cz = 0.0, tr_hx = 1.35, tr_hz = 4.0, tr_c = 1.0, tr_s = 0.0;
+
+    int gen = 0;
+    bool wide_ready = false;
+    V2 last_normal{0.0, 0.0};
+    int stat_astar = 0;
+    int stat_cache_hit = 0;
+
+private:
+    void rebuild();
+    void rasterise(bool wide_grid);
+    void build_wide();
+    int snap_cell(V2 p, bool wide_grid, bool memo);
+    bool wide_line(V2 a, V2 b) const;
+    bool cell_free(int k, int j, bool wide_grid) const;
+    int bucket_of(double x, double z) const;     // -1 outside the bucket index
+    bool push_out(V2& p, double cx, double cz, double hx, double hz, double c, double s, V2 prev,
+                  bool swept);
+    void pull_strings(V2 from, V2 to, bool goal_reached, int goal_cell, bool wide_grid,
+                      std::vector<V2>& out) const;
+
+    bool _dirty = true;
+    int _next_id = 1;
+    std::unordered_map<uint64_t, std::vector<V2>> _cache;
+    std::unordered_map<int, int> _memo;  // cell index -> free cell index, -1 when none
+    int _memo_gen = -1;
+    std::vector<int> _cells;  // scratch for the search
+    std::vector<int> _ring;   // scratch for proximity rings
+    std::vector<V2> _pulled;  // scratch for string pulling
+};
+
+}  // namespace zk
