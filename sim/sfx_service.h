@@ -20,6 +20,8 @@ public:
     virtual int loop(std::string_view /*name*/, double /*vol*/ = 1.0) { return -1; }
     virtual void set_loop_vol(int /*number*/, double /*vol*/, double /*fade*/ = 1.2) {}
     virtual void stop_loop(int /*number*/, double /*fade*/ = 0.8) {}
+    virtual bool offers_music() const { return true; }
+    virtual bool offers_music_anger() const { return true; }
     virtual void music(std::string_view /*state*/) {}
     virtual void music_anger(double /*anger*/) {}
     virtual int tension() const { return 1; }
