@@ -11,7 +11,7 @@ struct TextPair {
     bool operator==(const TextPair&) const = default;
 };
 
-// One row of a translation table: a Persian text and its English text.
+// A constant (Persian, English) pair; also one row of a translation table.
 struct TextRow {
     std::string_view fa, en;
 };

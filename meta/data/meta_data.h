@@ -1,0 +1,121 @@
+#pragma once
+// MetaData: the game's constant content tables, read by name, no instance.
+//
+// - Campaign: STAGES (14 stages), LOOKS and PICK (which look each stage wears; shared with the
+//   world, which holds the looks), ROUTE (the campaign map's lines), OBJECTIVES (the three goals
+//   and stars of a stage), RANKS (standing by points).
+// - Briefing: IN_METERS (national meters and their start values), IN_CHARS (the speakers),
+//   IN_SCENES (nine scenes, one with the choice of the first order), IN_UI (interface texts).
+//
+// Every shown text is a (Persian, English) pair; the tables hold string views into constant data,
+// so they are safe to read from anywhere, static initialisers included (LOOKS excepted: it is
+// the world's table and is built at start-up).
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "meta/data/text_pair.h"
+#include "world/stage_look.h"
+#include "world/world_data.h"
+
+namespace zk {
+
+struct StageDef {
+    int id = 0;
+    TextRow city;
+    int x = 0, y = 0;  // marker on the campaign map, in its design units of 1672 x 941
+    int diff = 1;      // difficulty 1..5
+    int crowd = 0;     // approximate crowd size shown on the stage card
+    int time = 4;      // stage timer in minutes
+    int sites = 0;     // key sites to defend when the stage fixes them (stage 1 only); 0: none given
+    TextRow brief;
+};
+
+struct Objective {
+    std::string_view k;  // field of the result record the goal reads
+    TextRow t;
+    int max = 1;         // the value at which the goal is met
+};
+
+struct Rank {
+    int threshold = 0;  // points from which the rank holds
+    TextRow title;
+};
+
+struct Meter {
+    std::string_view k;
+    TextRow name;
+    int start = 0;  // 0..100 before any choice or battle
+};
+
+struct IntroChar {
+    std::string_view id;
+    TextRow name, role;
+};
+
+struct SceneFigure {
+    std::string_view id, mood, slot;  // slot: "left", "right" or "center"
+};
+
+struct MeterDelta {
+    std::string_view k;
+    int d = 0;
+};
+
+struct ChoiceReact {
+    std::string_view who, mood;
+    TextRow text;
+};
+
+struct IntroChoice {
+    std::string_view id, icon, tone;
+    TextRow label, desc;
+    std::span<const MeterDelta> delta;
+    ChoiceReact react;
+};
+
+struct IntroScene {
+    std::string_view time;     // local clock "hh:mm"
+    std::string_view bg;       // background picture name
+    std::string_view speaker;  // character id
+    std::string_view music;    // "t1", "t2", "t3" or "calm"
+    TextRow title, purpose, text;
+    std::span<const SceneFigure> chars;
+    std::span<const IntroChoice> choices;  // only on the choice scene
+    bool final = false;                    // only on the last scene
+};
+
+struct UiText {
+    std::string_view key;
+    TextRow text;
+};
+
+class MetaData {
+public:
+    MetaData() = delete;
+
+    static constexpr int STAGE_COUNT = WorldData::STAGE_COUNT;
+    static const std::array<StageDef, STAGE_COUNT> STAGES;
+    static constexpr const std::array<int, STAGE_COUNT>& PICK = WorldData::PICK;
+    // The fourteen looks, numbered 1..14 at [0..13] (the world's table).
+    static const std::array<StageLook, STAGE_COUNT>& LOOKS() { return WorldData::LOOKS; }
+    static const std::array<std::pair<int, int>, 13> ROUTE;
+    static const std::array<Objective, 3> OBJECTIVES;
+    static const std::array<Rank, 6> RANKS;
+
+    static const std::array<Meter, 4> IN_METERS;
+    static const std::array<IntroChar, 6> IN_CHARS;
+    static const std::array<IntroScene, 9> IN_SCENES;
+    static const std::array<UiText, 12> IN_UI;
+
+    // Look-ups by key; nullptr when there is no such row.
+    static const Meter* meter(std::string_view k);
+    static const IntroChar* intro_char(std::string_view id);
+    static const TextRow* ui_text(std::string_view key);
+    // The briefing's choice with this id, nullptr for any other text ("" included).
+    static const IntroChoice* choice(std::string_view id);
+};
+
+}  // namespace zk

@@ -1,0 +1,26 @@
+#include "services/services.h"
+
+#include <memory>
+
+#include "services/campaign.h"
+#include "services/i18n.h"
+#include "services/save.h"
+#include "services/service_lookup.h"
+
+namespace zk {
+
+Services Services::install(engine::SceneTree& tree, std::optional<std::string> save_path) {
+    Services s;
+    engine::Node* root = tree.root();
+    s.save = root->emplace_child<Save>(std::move(save_path));
+    s.i18n = root->emplace_child<I18n>();
+    s.campaign = root->emplace_child<Campaign>();
+    set_main_tree(&tree);
+    // Every service exists now; each reads its keys.
+    s.save->init();
+    s.i18n->init();
+    s.campaign->init();
+    return s;
+}
+
+}  // namespace zk

@@ -1,0 +1,27 @@
+#pragma once
+// The global services, created under the scene tree's root before any scene: Save first (it
+// reads the save file when made), then the language and campaign services; each reads its keys
+// from the store when it initialises. Nodes are named "Save", "I18n" and "Campaign" and are found
+// by name (find_service); every one of them is optional for the battle.
+#include <optional>
+#include <string>
+
+#include "engine/scene/scene_tree.h"
+
+namespace zk {
+
+class Save;
+class I18n;
+class Campaign;
+
+struct Services {
+    Save* save = nullptr;
+    I18n* i18n = nullptr;
+    Campaign* campaign = nullptr;
+
+    // Creates and initialises the services under tree's root and registers tree as the main
+    // tree. save_path as Args::save_path(): nullopt for the default file, "" for none.
+    static Services install(engine::SceneTree& tree, std::optional<std::string> save_path);
+};
+
+}  // namespace zk
