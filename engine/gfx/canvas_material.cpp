@@ -1,0 +1,22 @@
+#include "engine/gfx/canvas_material.h"
+
+namespace zk::engine {
+
+std::shared_ptr<CanvasMaterial> CanvasMaterial::make(std::string name, std::string source) {
+    auto m = std::make_shared<CanvasMaterial>();
+    m->_name = std::move(name);
+    m->_source = std::move(source);
+    return m;
+}
+
+const std::shared_ptr<CanvasMaterial>& CanvasMaterial::greyscale() {
+    static const auto m = make("greyscale", R"(
+vec4 canvas_shade(vec4 color, vec2 uv) {
+    float g = dot(color.rgb, vec3(0.299, 0.587, 0.114));
+    return vec4(vec3(g), color.a);
+}
+)");
+    return m;
+}
+
+}  // namespace zk::engine
