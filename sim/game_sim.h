@@ -12,6 +12,7 @@
 // add declarations inside your own section.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -195,6 +196,9 @@ public:
     double clip_len(Name kind, Name a);
     const engine::Json& ev_times(Name kind, Name a);
     void anim_step(double dt);              // tick step 6
+    // True when an event e seconds into a looping clip of length len lies in (t0, t1] of the
+    // clock; an event at 0 or before counts as the clip's end, so it fires at the wrap.
+    static bool crossed(double e, double t0, double t1, double len);
 
     // ================================================================ moods, events and flight (sim2)
     int phase() const;
@@ -245,6 +249,7 @@ public:
     void mood_beds();                       // inside the HUD tick
     void chatter_step(double dt);           // tick step 17
     void loop_fades(double dt);             // tick step 17
+    bool has_loop(std::string_view name) const;  // the sim has started this loop
 
 private:
     // ---------------------------------------------------------------- core tick steps
@@ -274,12 +279,31 @@ private:
     std::vector<uint8_t> _sep_flags;        // separation pass flags per agent index
 
     // ---------------------------------------------------------------- animation state (sim2)
+    // Clip data of one side: the event dictionary and the numbers the tick reads from it.
+    struct ClipEvents {
+        engine::Json json = engine::Json::object();
+        std::vector<double> steps;
+        double release = 0.0, strike = 0.0, len = 1.0;
+    };
+    const ClipEvents& clip_events(Name kind, Name a);
+    void footstep(Agent* c, bool running);
+    std::unordered_map<Name, double> _clip_len_police, _clip_len_other;
+    std::unordered_map<Name, ClipEvents> _clip_ev_police, _clip_ev_other;
+    int _last_wet_step[2] = {-1, -1};       // last variant played on damp (0) and soaked (1) ground
 
     // ---------------------------------------------------------------- moods and flight state (sim2)
 
     // ---------------------------------------------------------------- combat state (sim2)
+    void release_canister(Agent* c);        // 0.4 s into "toss"
+    void roll_step(Proj& pr, double dt);    // a canister bouncing and rolling
 
     // ---------------------------------------------------------------- audio state (sim2)
+    struct LoopState {
+        int id = -1;                        // the service's number, -1 when the service fades
+        double v = 0.0, to = 0.0, rate = 0.0;  // volume now, target, change per second
+    };
+    std::map<std::string, LoopState, std::less<>> _loops;
+    std::map<std::string, double, std::less<>> _beds;  // ambient start volumes, last mood-bed sends
 };
 
 }  // namespace zk
