@@ -185,6 +185,7 @@ public:
     Squad* squad_by_id(int id) const;
     bool live_officers_selected() const;
     void end_game(bool win, const Site* site);  // site none for a win
+    void sites_step(double dt);             // tick step 14: capture and decay of every site
     BattleResult result() const;
 
     // ================================================================ bodies (game_sim_bodies.cpp)
@@ -259,7 +260,6 @@ private:
     void rebuild_live_lists();
     void set_path_budget();
     void prune_selection();
-    void sites_step(double dt);
     void hud_tick(double dt);
     void compact();
     void rebuild_hash();

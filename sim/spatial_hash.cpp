@@ -55,7 +55,7 @@ void SpatialHash::insert(int i, double x, double z) {
 
 int SpatialHash::query(double x, double z, double r) {
     out_n = 0;
-    if (head.empty() || !std::isfinite(x) || !std::isfinite(z) || !(r >= 0.0)) return 0;
+    if (head.empty() || !std::isfinite(x) || !std::isfinite(z) || !(r >= 0.0)) return 0;  // NaN radius too
     const int k0 = cell_x(x - r), k1 = cell_x(x + r);
     const int j0 = cell_z(z - r), j1 = cell_z(z + r);
     const double r2 = r * r;
@@ -67,7 +67,7 @@ int SpatialHash::query(double x, double z, double r) {
             for (int i = head[static_cast<size_t>(j * w + k)]; i >= 0; i = nxt[static_cast<size_t>(i)]) {
                 if (++steps > cap) return out_n;
                 const double dx = px[static_cast<size_t>(i)] - x, dz = pz[static_cast<size_t>(i)] - z;
-                if (dx * dx + dz * dz > r2) continue;
+                if (!(dx * dx + dz * dz <= r2)) continue;  // NaN never matches
                 if (out_n >= cap) return out_n;
                 out[static_cast<size_t>(out_n++)] = i;
             }
