@@ -1,0 +1,269 @@
+#include "world/district.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "world/kit_tables.h"
+#include "world/world_data.h"
+
+namespace zk {
+
+using engine::Json;
+
+namespace {
+
+struct Rgb {
+    double r, g, b;
+};
+
+constexpr Rgb GROUND{0x5d, 0x56, 0x4d};
+constexpr Rgb ROAD{0x3d, 0x3f, 0x42};
+constexpr Rgb SIDEWALK{0x8a, 0x85, 0x7c};
+constexpr Rgb BUILDING{0xc9, 0xbf, 0xae};
+constexpr Rgb BUILDING_EDGE{0x2a, 0x28, 0x26};
+constexpr Rgb WATER{0x1f, 0x34, 0x42};
+constexpr Rgb TREE{0x4f, 0x6b, 0x3c};
+
+void set_px(engine::ImageRGBA& img, int x, int y, Rgb c) {
+    uint8_t* p = &img.px[(static_cast<size_t>(y) * static_cast<size_t>(img.w) + static_cast<size_t>(x)) * 4];
+    p[0] = static_cast<uint8_t>(c.r);
+    p[1] = static_cast<uint8_t>(c.g);
+    p[2] = static_cast<uint8_t>(c.b);
+    p[3] = 255;
+}
+
+// Fills the pixels whose centres lie inside the obstacle shrunk by inset metres.
+void fill_obox(engine::ImageRGBA& img, double x0, double z0, double ppm, const LayoutObstacle& o, double inset,
+               Rgb c) {
+    const double hx = o.hx - inset, hz = o.hz - inset;
+    if (hx <= 0 || hz <= 0) return;
+    const double half = std::sqrt(hx * hx + hz * hz);
+    const int px0 = std::max(0, static_cast<int>((o.cx - half - x0) * ppm));
+    const int px1 = std::min(img.w - 1, static_cast<int>((o.cx + half - x0) * ppm));
+    const int py0 = std::max(0, static_cast<int>((o.cz - half - z0) * ppm));
+    const int py1 = std::min(img.h - 1, static_cast<int>((o.cz + half - z0) * ppm));
+    for (int py = py0; py <= py1; ++py) {
+        const double dz = z0 + (py + 0.5) / ppm - o.cz;
+        for (int px = px0; px <= px1; ++px) {
+            const double dx = x0 + (px + 0.5) / ppm - o.cx;
+            if (std::abs(dx * o.c - dz * o.s) < hx && std::abs(dx * o.s + dz * o.c) < hz) set_px(img, px, py, c);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Boxes
+
+bool Aabb::contains(const glm::dvec3& p) const {
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+}
+
+bool Aabb::hits_segment(const glm::dvec3& a, const glm::dvec3& b) const {
+    // Slab test over the segment's parameter range [0, 1].
+    double t0 = 0.0, t1 = 1.0;
+    for (int i = 0; i < 3; ++i) {
+        const double d = b[i] - a[i];
+        if (std::abs(d) < 1e-12) {
+            if (a[i] < lo[i] || a[i] > hi[i]) return false;
+            continue;
+        }
+        double ta = (lo[i] - a[i]) / d, tb = (hi[i] - a[i]) / d;
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contract
+
+void District::split_obstacles(const std::vector<LayoutObstacle>& in, std::vector<GroundRect>& rects,
+                               std::vector<ObstaclePoly>& polys) {
+    for (const LayoutObstacle& o : in) {
+        if (std::abs(o.s) < 0.001 || std::abs(o.c) < 0.001) {
+            const bool quarter = std::abs(o.c) < 0.001;
+            const double hx = quarter ? o.hz : o.hx, hz = quarter ? o.hx : o.hz;
+            rects.push_back(GroundRect{o.cx - hx, o.cz - hz, 2 * hx, 2 * hz});
+            continue;
+        }
+        ObstaclePoly poly;
+        const double corners[4][2] = {{-o.hx, -o.hz}, {o.hx, -o.hz}, {o.hx, o.hz}, {-o.hx, o.hz}};
+        for (int i = 0; i < 4; ++i) {
+            const double lx = corners[i][0], lz = corners[i][1];
+            poly[static_cast<size_t>(i)] = V2(o.cx + lx * o.c + lz * o.s, o.cz - lx * o.s + lz * o.c);
+        }
+        polys.push_back(poly);
+    }
+}
+
+void District::fill(CityLayout lay, const StageLook& look) {
+    _district_id = WorldData::is_district(lay.district) ? lay.district : std::string("base");
+    const DistrictDef& row = WorldData::district(_district_id);
+    _bounds = row.bounds_rect();
+    _cam_limits = row.city_rect();
+    _rally = row.rally_rect();
+    _minimap_rect = row.map_rect();
+    _map_ppm = row.map_ppm();
+
+    _obstacles.clear();
+    _obstacle_polys.clear();
+    split_obstacles(lay.obstacles, _obstacles, _obstacle_polys);
+
+    _sites.clear();
+    const std::array<SiteName, 3>& names = WorldData::site_names(_district_id);
+    static const char* const IDS[3] = {"A", "B", "C"};
+    for (size_t i = 0; i < 3; ++i) {
+        DistrictSiteEntry s;
+        s.id = IDS[i];
+        const bool named = i < look.site_names.size() && !look.site_names[i].empty();
+        s.name_fa = named ? look.site_names[i] : std::string(names[i].fa);
+        s.name_en = names[i].en;
+        s.pos = glm::dvec3(row.sites[i].x, 0.0, row.sites[i].y);
+        s.radius = WorldData::SITE_R;
+        _sites.push_back(std::move(s));
+    }
+
+    _spawns.clear();
+    if (!look.spawns.empty()) {
+        for (const V2& p : look.spawns) _spawns.emplace_back(p.x, 0.0, p.y);
+    } else {
+        for (const V2& p : WorldData::SPAWNS_DEFAULT) _spawns.emplace_back(p.x, 0.0, p.y);
+    }
+    _reinforce.clear();
+    for (const V2& p : row.reinforce) _reinforce.emplace_back(p.x, 0.0, p.y);
+    _fire_spots.clear();
+    for (const LayoutFire& f : lay.fires) _fire_spots.emplace_back(f.x, f.ground, f.z);
+
+    // Two rows of six, then six more behind them.
+    _police_start.clear();
+    for (int r = 0; r < 2; ++r)
+        for (int i = 0; i < 6; ++i) _police_start.emplace_back((i - 2.5) * 0.72 + (r == 1 ? 0.36 : 0.0), 0.0, -1.2 - 0.95 * r);
+    for (int i = 0; i < 6; ++i) _police_start.emplace_back(-3 + (i % 3) * 0.8, 0.0, -20 - (i / 3) * 0.95);
+
+    _lamps = lay.lamps;
+    layout = std::move(lay);
+    _minimap.reset();
+}
+
+std::unique_ptr<District> District::make_headless(const StageLook& look, const std::string& district_id, int tier,
+                                                  const Json& q) {
+    auto d = std::make_unique<District>();
+    d->tier = std::clamp(tier, 0, 2);
+    d->q = q.is_object() ? q
+                         : Json{{"shadows", true}, {"props_density", 1.0}, {"fx", 2},
+                                {"post", true},    {"interiors", true},    {"water_reflect", true}};
+    CityLayout lay(district_id, KitTables::info(), KitTables::foot());
+    lay.build();
+    d->fill(std::move(lay), look);
+    d->set_rain(look.weather == "rain" ? look.rain_kind() : std::string());
+    d->_init_cannon();
+    d->init_debug();
+    return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Ground heights
+
+void District::set_ground_raster(std::vector<float> cells, int w, int h) {
+    if (w <= 0 || h <= 0 || cells.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) {
+        _hg.clear();
+        _hg_w = _hg_h = 0;
+        return;
+    }
+    _hg = std::move(cells);
+    _hg_w = w;
+    _hg_h = h;
+}
+
+float District::_hg_cell(double x, double z) const {
+    if (_hg_w == 0 || !_minimap_rect) return -1.0f;
+    const double gx = std::floor((x - _minimap_rect->x) / HG_RES), gz = std::floor((z - _minimap_rect->z) / HG_RES);
+    if (!(gx >= 0 && gx < _hg_w && gz >= 0 && gz < _hg_h)) return -1.0f;
+    return _hg[static_cast<size_t>(gz) * static_cast<size_t>(_hg_w) + static_cast<size_t>(gx)];
+}
+
+double District::ground_y(double x, double z) const { return std::max(0.0f, _hg_cell(x, z)); }
+
+// ---------------------------------------------------------------------------------------------
+// Cutaway
+
+void District::set_cutaway(glm::dvec3 focus, std::optional<glm::dvec3> cam_pos) {
+    std::vector<int> hide;
+    if (cam_pos) {
+        const glm::dvec3 a(focus.x, 1.0, focus.z);
+        for (const CutBox& box : cut_boxes) {
+            if (box.aabb.contains(a)) continue;
+            if (!box.aabb.hits_segment(a, *cam_pos)) continue;
+            hide.push_back(box.bid);
+            if (static_cast<int>(hide.size()) >= MAX_CUT) break;
+        }
+    }
+    if (hide == _cut) return;
+    _cut = std::move(hide);
+    std::array<int, 4> cut_a{-1, -1, -1, -1}, cut_b{-1, -1, -1, -1};
+    for (size_t i = 0; i < _cut.size(); ++i) (i < 4 ? cut_a[i] : cut_b[i - 4]) = _cut[i];
+    if (_sink) _sink->set_cut(cut_a, cut_b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Minimap
+
+const engine::ImageRGBA* District::minimap_image() {
+    if (_minimap) return &*_minimap;
+    if (!_minimap_rect || _map_ppm <= 0) return nullptr;
+    const DistrictDef& row = WorldData::district(_district_id);
+    const double x0 = row.map[0], z0 = row.map[1], x1 = row.map[2], z1 = row.map[3], ppm = row.map[4];
+    engine::ImageRGBA img;
+    img.w = static_cast<int>((x1 - x0) * ppm);
+    img.h = static_cast<int>((z1 - z0) * ppm);
+    img.px.assign(static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4, 255);
+
+    const double qx = layout && layout->dressing.qx ? *layout->dressing.qx : INF;
+    for (int py = 0; py < img.h; ++py) {
+        const double z = z0 + (py + 0.5) / ppm;
+        for (int px = 0; px < img.w; ++px) {
+            const double x = x0 + (px + 0.5) / ppm;
+            Rgb c = GROUND;
+            if (x > qx + 1.2) {
+                c = WATER;
+            } else {
+                const float v = _hg_cell(x, z);
+                if (v > 0.08f)
+                    c = SIDEWALK;
+                else if (v > -0.5f)
+                    c = ROAD;
+            }
+            set_px(img, px, py, c);
+        }
+    }
+
+    if (layout) {
+        for (const LayoutObstacle& o : layout->obstacles) {
+            if (!o.building) continue;
+            fill_obox(img, x0, z0, ppm, o, 0.0, BUILDING_EDGE);
+            fill_obox(img, x0, z0, ppm, o, 1.2 / ppm, BUILDING);
+        }
+        for (const LayoutSprite& s : layout->sprites) {
+            if (s.k.find("tree") == std::string::npos) continue;
+            const double cx = (s.x - x0) * ppm, cy = (s.z - z0) * ppm, r = 1.1 * ppm * s.s;
+            for (int yy = static_cast<int>(cy - r); yy <= static_cast<int>(cy + r); ++yy) {
+                for (int xx = static_cast<int>(cx - r); xx <= static_cast<int>(cx + r); ++xx) {
+                    if (xx < 0 || yy < 0 || xx >= img.w || yy >= img.h) continue;
+                    if ((xx - cx) * (xx - cx) + (yy - cy) * (yy - cy) > r * r) continue;
+                    uint8_t* p = &img.px[(static_cast<size_t>(yy) * static_cast<size_t>(img.w) + static_cast<size_t>(xx)) * 4];
+                    p[0] = static_cast<uint8_t>(p[0] + (TREE.r - p[0]) * 0.75);
+                    p[1] = static_cast<uint8_t>(p[1] + (TREE.g - p[1]) * 0.75);
+                    p[2] = static_cast<uint8_t>(p[2] + (TREE.b - p[2]) * 0.75);
+                }
+            }
+        }
+    }
+    _minimap = std::move(img);
+    return &*_minimap;
+}
+
+}  // namespace zk
