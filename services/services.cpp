@@ -9,11 +9,12 @@
 
 namespace zk {
 
-Services Services::install(engine::SceneTree& tree, std::optional<std::string> save_path) {
+Services Services::install(engine::SceneTree& tree, std::optional<std::string> save_path,
+                           std::shared_ptr<FontSource> fonts) {
     Services s;
     engine::Node* root = tree.root();
     s.save = root->emplace_child<Save>(std::move(save_path));
-    s.i18n = root->emplace_child<I18n>();
+    s.i18n = root->emplace_child<I18n>(std::move(fonts));
     s.campaign = root->emplace_child<Campaign>();
     set_main_tree(&tree);
     // Every service exists now; each reads its keys.

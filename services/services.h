@@ -3,6 +3,7 @@
 // reads the save file when made), then the language and campaign services; each reads its keys
 // from the store when it initialises. Nodes are named "Save", "I18n" and "Campaign" and are found
 // by name (find_service); every one of them is optional for the battle.
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@ namespace zk {
 class Save;
 class I18n;
 class Campaign;
+class FontSource;
 
 struct Services {
     Save* save = nullptr;
@@ -20,8 +22,11 @@ struct Services {
     Campaign* campaign = nullptr;
 
     // Creates and initialises the services under tree's root and registers tree as the main
-    // tree. save_path as Args::save_path(): nullopt for the default file, "" for none.
-    static Services install(engine::SceneTree& tree, std::optional<std::string> save_path);
+    // tree. save_path as Args::save_path(): nullopt for the default file, "" for none. fonts:
+    // where the language service's fonts come from (the platform fonts in a window; nullptr
+    // describes them only, enough for a headless run).
+    static Services install(engine::SceneTree& tree, std::optional<std::string> save_path,
+                            std::shared_ptr<FontSource> fonts = nullptr);
 };
 
 }  // namespace zk
