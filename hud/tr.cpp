@@ -16,23 +16,24 @@ namespace {
 // Rows only the HUD looks up: the tooltips of the shield-bang and arrest buttons, the arrest
 // stance word and the operation states.
 constexpr std::array<TextRow, 5> OWN_ROWS{{
-    {"کوبیدن باتوم به سپر — موج صدایی رعب‌آور به سمت جمعیت؛ ترس را بالا می‌برد",
+    {"کوبیدن باتوم به سپر — موج صدایی رعب‌آور به سمت جمعیت؛ ترس را بالا "
+     "می‌برد",
      "Batons on shields — an intimidating wave of sound towards the crowd; raises fear"},
-    {"دستگیری — مأمور جلو می‌رود، معترضِ نزدیک را برمی‌گرداند، دستبند می‌زند و به سمت گردان می‌آورد (ترس زیاد، خشم خیلی کم)",
-     "Arrest — an officer steps out, turns a nearby protester round, cuffs him and brings him back to the squad (lots of fear, very little anger)"},
-    {"دستگیری",
-     "Arrest"},
-    {"فعال",
-     "Active"},
-    {"آماده در",
-     "Ready in"},
+    {"دستگیری — مأمور جلو می‌رود، معترضِ نزدیک را برمی‌گرداند، دستبند می‌زند و به سمت گردان می‌آورد "
+     "(ترس زیاد، خشم خیلی کم)",
+     "Arrest — an officer steps out, turns a nearby protester round, cuffs him and brings him back to the "
+     "squad (lots of fear, very little anger)"},
+    {"دستگیری", "Arrest"},
+    {"فعال", "Active"},
+    {"آماده در", "Ready in"},
 }};
 
 // LangEN rows the HUD never looks up here: event messages and loot words come as pairs.
 constexpr std::array<std::string_view, 21> NOT_IN_HUD{
     "خبر تیراندازی در شبکه‌ها پخش شد — افراد بیشتری می‌آیند",
     "یک مأمور زمین خورد و تجهیزاتش گرفته شد",
-    "محل بستن مسیر را انتخاب کنید — کلیک: ساخت · R: چرخش · راست‌کلیک: لغو",
+    "محل بستن مسیر را انتخاب کنید — کلیک: ساخت · R: چرخش · راست‌کلیک: "
+    "لغو",
     "اینترنت منطقه قطع شد — تا ۱ دقیقه کسی اضافه نمی‌شود",
     "آب‌پاش زرهی وارد منطقه شد — ۲ دقیقه در صحنه می‌ماند",
     "آتش با آب‌پاش خاموش شد",
@@ -61,7 +62,9 @@ engine::Node* Tr::_tree_node(std::string_view name) {
     return tree->root()->find_child(name, false);
 }
 
-I18n* Tr::_i18n() { return dynamic_cast<I18n*>(_tree_node("I18n")); }
+I18n* Tr::_i18n() {
+    return dynamic_cast<I18n*>(_tree_node("I18n"));
+}
 
 std::string Tr::lang() {
     const I18n* i = _i18n();

@@ -15,7 +15,7 @@ namespace zk {
 class I18n;
 
 class Tr {
-public:
+  public:
     Tr() = delete;
 
     // The node called name directly under the main tree's root, or nullptr.
@@ -30,7 +30,9 @@ public:
     static std::string t(std::string_view fa);
     // The English text of fa whatever the language (in Persian only the HUD's own table is asked).
     static std::string en(std::string_view fa);
-    static std::string tr2(std::string_view fa, std::string_view en) { return std::string(is_fa() ? fa : en); }
+    static std::string tr2(std::string_view fa, std::string_view en) {
+        return std::string(is_fa() ? fa : en);
+    }
     // n written out, with Persian digits in Persian.
     static std::string fa_num(long long n);
     // Seconds rounded up (not below 0) as "m:ss".

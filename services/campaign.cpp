@@ -13,9 +13,13 @@ namespace zk {
 
 namespace {
 
-int clamp_id(int id) { return std::clamp(id, 1, Campaign::STAGE_COUNT); }
+int clamp_id(int id) {
+    return std::clamp(id, 1, Campaign::STAGE_COUNT);
+}
 
-TextPair pair(const TextRow& r) { return TextPair{std::string(r.fa), std::string(r.en)}; }
+TextPair pair(const TextRow& r) {
+    return TextPair{std::string(r.fa), std::string(r.en)};
+}
 
 // Scene paths name registered scenes by their last part ("scenes/game" is "game").
 std::string scene_name(const std::string& path) {
@@ -45,7 +49,8 @@ Campaign::Campaign() : engine::Node("Campaign") {
         if (d.sites > 0) s.sites = d.sites;
         s.brief = pair(d.brief);
         // Stage 1 has its own look and picture; the others wear the look their pick names.
-        s.look = d.id == 1 ? WorldData::STAGE01_LOOK : WorldData::look(MetaData::PICK[static_cast<size_t>(i)]);
+        s.look =
+            d.id == 1 ? WorldData::STAGE01_LOOK : WorldData::look(MetaData::PICK[static_cast<size_t>(i)]);
         s.thumb = d.id == 1 ? "assets/gen/meta/stage/stage01_header.webp"
                             : "assets/gen/meta/stage/" + s.look.file + ".webp";
     }
@@ -56,7 +61,9 @@ void Campaign::init() {
     _st = Progress::from_json(s ? s->getv("campaign") : engine::Json());
 }
 
-Save* Campaign::save() const { return find_service<Save>(get_tree(), "Save"); }
+Save* Campaign::save() const {
+    return find_service<Save>(get_tree(), "Save");
+}
 
 void Campaign::save_progress() {
     if (Save* s = save()) s->setv("campaign", _st.to_json());
@@ -66,17 +73,23 @@ void Campaign::save_progress() {
 // ---------------------------------------------------------------------------------------------
 // Stages and allocations
 
-const Stage& Campaign::stage(int id) const { return _stages[static_cast<size_t>(clamp_id(id) - 1)]; }
+const Stage& Campaign::stage(int id) const {
+    return _stages[static_cast<size_t>(clamp_id(id) - 1)];
+}
 
 ForceAlloc Campaign::loadout(int id) const {
     const Stage& s = stage(id);
     ForceAlloc a;
     a.time = s.time;
     a.sites = s.sites ? *s.sites : (s.id <= 2 ? 2 : 3);
-    if (!s.look.site_names.empty()) a.site_names = s.look.site_names;
-    else if (!s.site_names.empty()) a.site_names = s.site_names;
-    if (!s.look.spawns.empty()) a.spawns = s.look.spawns;
-    else if (!s.spawns.empty()) a.spawns = s.spawns;
+    if (!s.look.site_names.empty())
+        a.site_names = s.look.site_names;
+    else if (!s.site_names.empty())
+        a.site_names = s.site_names;
+    if (!s.look.spawns.empty())
+        a.spawns = s.look.spawns;
+    else if (!s.spawns.empty())
+        a.spawns = s.spawns;
     a.squads = s.id == 1 ? 2 : 3;
     a.officers = s.id == 1 ? 12 : 18;
     a.reinforce = 1;
@@ -92,9 +105,13 @@ ForceAlloc Campaign::loadout(int id) const {
 // ---------------------------------------------------------------------------------------------
 // Progress
 
-bool Campaign::is_done(int id) const { return std::find(_st.done.begin(), _st.done.end(), id) != _st.done.end(); }
+bool Campaign::is_done(int id) const {
+    return std::find(_st.done.begin(), _st.done.end(), id) != _st.done.end();
+}
 
-bool Campaign::is_open(int id) const { return id >= 1 && id <= BUILT_UP_TO && (ALL_OPEN || id == 1 || is_done(id - 1)); }
+bool Campaign::is_open(int id) const {
+    return id >= 1 && id <= BUILT_UP_TO && (ALL_OPEN || id == 1 || is_done(id - 1));
+}
 
 int Campaign::next() const {
     for (const Stage& s : _stages)
@@ -107,7 +124,9 @@ StageResult Campaign::best(int id) const {
     return it == _st.best.end() ? StageResult{} : it->second;
 }
 
-bool Campaign::has_best(int id) const { return _st.best.contains(id); }
+bool Campaign::has_best(int id) const {
+    return _st.best.contains(id);
+}
 
 int Campaign::stars(int id) const {
     if (!has_best(id)) return 0;
@@ -131,7 +150,8 @@ void Campaign::finish(int id, const StageResult& result) {
     id = clamp_id(id);
     const StageResult r = StageResult::from_json(result.to_json());
     const StageResult b = best(id);
-    _st.best[id] = StageResult{std::max(b.sites, r.sites), std::max(b.hold, r.hold), std::max(b.calm, r.calm)};
+    _st.best[id] =
+        StageResult{std::max(b.sites, r.sites), std::max(b.hold, r.hold), std::max(b.calm, r.calm)};
     if (r.hold != 0 && !is_done(id)) _st.done.push_back(id);
     const int gained = r.hold != 0 ? 200 + 50 * r.sites + 100 * r.calm : 20 * r.sites;
     _st.points = add_points(_st.points, gained);
@@ -153,7 +173,9 @@ int Campaign::rank_index(int points) {
     return idx;
 }
 
-TextPair Campaign::rank_of(int points) { return pair(RANKS[static_cast<size_t>(rank_index(points))].title); }
+TextPair Campaign::rank_of(int points) {
+    return pair(RANKS[static_cast<size_t>(rank_index(points))].title);
+}
 
 Campaign::Nation Campaign::nation() const {
     double trust = MetaData::meter("trust")->start;
@@ -198,7 +220,8 @@ void Campaign::go_home() {
     engine::SceneTree* tree = get_tree();
     if (!tree) return;
     tree->set_paused(false);
-    if (!tree->change_scene(scene_name(HOME_SCENE))) engine::log_line("GAMELOG", "campaign=go_home scene=missing");
+    if (!tree->change_scene(scene_name(HOME_SCENE)))
+        engine::log_line("GAMELOG", "campaign=go_home scene=missing");
 }
 
 void Campaign::restart_stage() {

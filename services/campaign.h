@@ -18,15 +18,16 @@ namespace zk {
 class Save;
 
 class Campaign : public engine::Node {
-public:
+  public:
     static constexpr const char* GAME_SCENE = "scenes/game";
     static constexpr const char* HOME_SCENE = "scenes/home";
-    static constexpr int BUILT_UP_TO = 2;  // highest playable stage
+    static constexpr int BUILT_UP_TO = 2;   // highest playable stage
     static constexpr bool ALL_OPEN = true;  // playable stages open without their predecessor
     static constexpr int STAGE_COUNT = MetaData::STAGE_COUNT;
 
     // Makes the loading screen that deploys into target (a scene path); set by the front end.
-    using SplashFactory = std::function<std::unique_ptr<engine::Node>(const std::string& mode, const std::string& target)>;
+    using SplashFactory =
+        std::function<std::unique_ptr<engine::Node>(const std::string& mode, const std::string& target)>;
 
     Campaign();  // builds the stage list
 
@@ -72,7 +73,7 @@ public:
 
     engine::Signal<> changed;
 
-private:
+  private:
     void save_progress();
     Save* save() const;
 

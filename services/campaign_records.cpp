@@ -10,7 +10,9 @@ using engine::Json;
 
 namespace {
 
-Json pair_json(const TextPair& p) { return Json::array({p.fa, p.en}); }
+Json pair_json(const TextPair& p) {
+    return Json::array({p.fa, p.en});
+}
 
 Json points_json(const std::vector<V2>& pts) {
     Json a = Json::array();
@@ -22,7 +24,8 @@ Json points_json(const std::vector<V2>& pts) {
 std::optional<long long> whole(const Json& v) {
     if (!v.is_number()) return std::nullopt;
     if (v.is_number_integer()) {
-        if (v.is_number_unsigned()) return static_cast<long long>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX));
+        if (v.is_number_unsigned())
+            return static_cast<long long>(std::min<uint64_t>(v.get<uint64_t>(), INT64_MAX));
         return v.get<long long>();
     }
     const double d = v.get<double>();
@@ -30,7 +33,9 @@ std::optional<long long> whole(const Json& v) {
     return static_cast<long long>(d);
 }
 
-int clamp_int(long long v, int lo, int hi) { return static_cast<int>(std::clamp<long long>(v, lo, hi)); }
+int clamp_int(long long v, int lo, int hi) {
+    return static_cast<int>(std::clamp<long long>(v, lo, hi));
+}
 
 int field(const Json& j, const char* key, int hi) {
     if (!j.is_object()) return 0;
@@ -40,7 +45,9 @@ int field(const Json& j, const char* key, int hi) {
     return v ? clamp_int(*v, 0, hi) : 0;
 }
 
-bool valid_stage(long long id) { return id >= 1 && id <= WorldData::STAGE_COUNT; }
+bool valid_stage(long long id) {
+    return id >= 1 && id <= WorldData::STAGE_COUNT;
+}
 
 }  // namespace
 
@@ -82,7 +89,9 @@ Json ForceAlloc::to_json() const {
     return j;
 }
 
-Json StageResult::to_json() const { return Json{{"sites", sites}, {"hold", hold}, {"calm", calm}}; }
+Json StageResult::to_json() const {
+    return Json{{"sites", sites}, {"hold", hold}, {"calm", calm}};
+}
 
 StageResult StageResult::from_json(const Json& j) {
     return StageResult{field(j, "sites", 3), field(j, "hold", 1), field(j, "calm", 1)};

@@ -24,7 +24,7 @@ struct Stage {
     std::optional<int> sites;  // key sites to defend, when the stage fixes them
     TextPair brief;
     StageLook look;
-    std::string thumb;         // the stage card's picture
+    std::string thumb;  // the stage card's picture
     // The stage's own entries, used only when the look has none (no stage of the tables sets them).
     std::string district;
     std::vector<std::string> site_names;
@@ -36,17 +36,17 @@ struct Stage {
 };
 
 struct ForceAlloc {
-    int time = 4;                                           // minutes
-    int sites = 2;                                          // key sites in play
-    std::optional<std::vector<std::string>> site_names;     // Persian names of A, B, C, or none
-    std::optional<std::vector<V2>> spawns;                  // crowd entry points, or none
+    int time = 4;                                        // minutes
+    int sites = 2;                                       // key sites in play
+    std::optional<std::vector<std::string>> site_names;  // Persian names of A, B, C, or none
+    std::optional<std::vector<V2>> spawns;               // crowd entry points, or none
     int squads = 3;
-    int officers = 18;                                      // shown on the stage card only
+    int officers = 18;  // shown on the stage card only
     int reinforce = 1;
-    int fire = 3, teargas = 2, smoke = 2;                   // charges per squad
-    std::optional<int> bang;                                // never set here; the game scene adds 3
-    int water_cannon = 0, drone = 0;                        // operations on (1) or off (0)
-    double hard = 1.0;                                      // crowd scale
+    int fire = 3, teargas = 2, smoke = 2;  // charges per squad
+    std::optional<int> bang;               // never set here; the game scene adds 3
+    int water_cannon = 0, drone = 0;       // operations on (1) or off (0)
+    double hard = 1.0;                     // crowd scale
 
     engine::Json to_json() const;
 };

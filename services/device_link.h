@@ -6,10 +6,10 @@
 namespace zk {
 
 class DeviceLink {
-public:
+  public:
     virtual ~DeviceLink() = default;
-    virtual int tier() const = 0;                 // 0 low, 1 middle, 2 high
-    virtual bool is_mobile() const = 0;           // phones and tablets
+    virtual int tier() const = 0;                  // 0 low, 1 middle, 2 high
+    virtual bool is_mobile() const = 0;            // phones and tablets
     virtual void set_tier_override(int tier) = 0;  // 0..2 forces a tier, -1 returns to automatic
 };
 

@@ -6,7 +6,9 @@
 
 namespace zk {
 
-bool EngineFontSource::has_file(const std::string& path) const { return engine::file_exists(full(path)); }
+bool EngineFontSource::has_file(const std::string& path) const {
+    return engine::file_exists(full(path));
+}
 
 std::shared_ptr<void> EngineFontSource::build(const FontDesc& desc) {
     std::shared_ptr<engine::FontFace> face;

@@ -12,7 +12,7 @@
 namespace zk {
 
 class EngineFontSource : public FontSource {
-public:
+  public:
     // root: the folder the package paths are relative to (the working folder when empty).
     explicit EngineFontSource(std::string root = {}) : _root(std::move(root)) {}
 
@@ -22,7 +22,7 @@ public:
     // The platform font of a description built by this source; nullptr otherwise.
     static std::shared_ptr<engine::Font> font_of(const FontRef& f);
 
-private:
+  private:
     std::string full(const std::string& path) const { return _root.empty() ? path : _root + "/" + path; }
 
     std::string _root;

@@ -21,7 +21,7 @@ struct FontDesc {
 };
 
 class FontSource {
-public:
+  public:
     virtual ~FontSource() = default;
     virtual bool has_file(const std::string& path) const = 0;
     // The platform font for desc (whose fallbacks are built already); null when there is none.
@@ -30,11 +30,11 @@ public:
 
 // Files under a folder on disk (the project root by default); builds no platform fonts.
 class FileFontSource : public FontSource {
-public:
+  public:
     explicit FileFontSource(std::string root = {}) : _root(std::move(root)) {}
     bool has_file(const std::string& path) const override;
 
-private:
+  private:
     std::string _root;
 };
 

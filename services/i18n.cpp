@@ -62,15 +62,21 @@ std::string I18n::fa_digits(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (char c : text) {
-        if (c >= '0' && c <= '9') out += FA_DIGITS[c - '0'];
-        else out += c;
+        if (c >= '0' && c <= '9')
+            out += FA_DIGITS[c - '0'];
+        else
+            out += c;
     }
     return out;
 }
 
-std::string I18n::num(std::string_view text) const { return is_en() ? std::string(text) : fa_digits(text); }
+std::string I18n::num(std::string_view text) const {
+    return is_en() ? std::string(text) : fa_digits(text);
+}
 
-std::string I18n::num(long long n) const { return num(std::to_string(n)); }
+std::string I18n::num(long long n) const {
+    return num(std::to_string(n));
+}
 
 std::string I18n::num(double v) const {
     char buf[64];
@@ -91,8 +97,10 @@ std::string I18n::grp(long long n) const {
     if (is_en()) return out;
     std::string fa;
     for (char c : fa_digits(out)) {
-        if (c == ',') fa += "٬";
-        else fa += c;
+        if (c == ',')
+            fa += "٬";
+        else
+            fa += c;
     }
     return fa;
 }
@@ -106,7 +114,9 @@ std::string I18n::two(long long n) {
 // ---------------------------------------------------------------------------------------------
 // Fonts
 
-int I18n::raj_file_weight(int weight) { return weight < 550 ? 500 : weight < 650 ? 600 : 700; }
+int I18n::raj_file_weight(int weight) {
+    return weight < 550 ? 500 : weight < 650 ? 600 : 700;
+}
 
 FontRef I18n::make(const std::string& file, int weight, int spacing, std::vector<FontRef> fallbacks) {
     auto d = std::make_shared<FontDesc>();
@@ -151,6 +161,8 @@ FontRef I18n::raj(int weight, int spacing) {
     return f;
 }
 
-FontRef I18n::ui(int weight, int en_spacing) { return is_en() ? raj(weight, en_spacing) : font(weight); }
+FontRef I18n::ui(int weight, int en_spacing) {
+    return is_en() ? raj(weight, en_spacing) : font(weight);
+}
 
 }  // namespace zk

@@ -17,7 +17,7 @@
 namespace zk {
 
 class I18n : public engine::Node {
-public:
+  public:
     static constexpr std::string_view FA_DIGITS[10] = {"۰", "۱", "۲", "۳", "۴", "۵", "۶", "۷", "۸", "۹"};
     static const TextPair GAME_NAME;  // {"زارموک", "ZARMOUK"}
 
@@ -68,7 +68,7 @@ public:
 
     engine::Signal<std::string> lang_changed;
 
-private:
+  private:
     FontRef make(const std::string& file, int weight, int spacing, std::vector<FontRef> fallbacks);
     void apply_title();
 

@@ -44,14 +44,18 @@ void keep_backup(const std::string& path) {
 Save::Save(std::optional<std::string> path_arg) : engine::Node("Save"), _writer(engine::write_file_atomic) {
     // Writes happen under the pause menu too.
     set_process_mode(engine::ProcessMode::Always);
-    if (!path_arg) _path = engine::user_path(FILE_NAME);
-    else _path = *path_arg;
+    if (!path_arg)
+        _path = engine::user_path(FILE_NAME);
+    else
+        _path = *path_arg;
     load();
 }
 
 Save::Save() : Save(engine::Args::user().save_path()) {}
 
-Save::~Save() { flush_if_dirty(); }
+Save::~Save() {
+    flush_if_dirty();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Loading
@@ -112,7 +116,9 @@ void Save::setv(std::string_view key, Json value) {
     }
 }
 
-bool Save::has(std::string_view key) const { return _data.contains(key); }
+bool Save::has(std::string_view key) const {
+    return _data.contains(key);
+}
 
 bool Save::assign(std::string_view key, Json value) {
     const bool known = std::find(std::begin(KEYS), std::end(KEYS), key) != std::end(KEYS);
@@ -161,7 +167,8 @@ bool Save::flush() {
     if (!_writer(_path, text, &err)) {
         _failed = true;
         if (!_fail_logged) {
-            engine::log_line("GAMELOG", "save=write_failed path=" + _path + " reason=\"" + err + "\" retry=next_frame");
+            engine::log_line("GAMELOG",
+                             "save=write_failed path=" + _path + " reason=\"" + err + "\" retry=next_frame");
             _fail_logged = true;
         }
         return false;
@@ -195,7 +202,9 @@ void Save::_process(double) {
 // ---------------------------------------------------------------------------------------------
 // Preferences
 
-DeviceLink* Save::device() const { return find_service<DeviceLink>(get_tree(), "Device"); }
+DeviceLink* Save::device() const {
+    return find_service<DeviceLink>(get_tree(), "Device");
+}
 
 std::string Save::tier_name() const {
     const DeviceLink* d = device();
@@ -258,8 +267,10 @@ std::string Save::quality_choice() const {
 void Save::set_quality(const std::string& choice) {
     const int idx = quality_index(choice);
     // A choice that names no tier is the automatic one, as the device service takes it.
-    if (idx < 0) set_pref("qualityAuto", true);
-    else set_pref("quality", choice);
+    if (idx < 0)
+        set_pref("qualityAuto", true);
+    else
+        set_pref("quality", choice);
     if (DeviceLink* d = device()) d->set_tier_override(idx);
 }
 

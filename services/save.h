@@ -25,14 +25,14 @@ namespace zk {
 class DeviceLink;
 
 class Save : public engine::Node {
-public:
+  public:
     using Json = engine::Json;
     // Writes data to path atomically; false with a reason on failure. Tests swap it.
     using Writer = std::function<bool(const std::string& path, const std::string& data, std::string* err)>;
 
     // The known top-level keys (the quality migration marker "q_auto_v2" is not one of them).
-    static constexpr std::string_view KEYS[] = {"campaign", "intro_seen", "intro_choice", "lang",
-                                                "prefs",    "audio",      "loadout",      "shield_v2",
+    static constexpr std::string_view KEYS[] = {"campaign",   "intro_seen", "intro_choice", "lang",
+                                                "prefs",      "audio",      "loadout",      "shield_v2",
                                                 "officer_v2", "cast_first"};
     static constexpr const char* FILE_NAME = "save.json";
     static constexpr const char* BACKUP_SUFFIX = ".bak";
@@ -72,12 +72,12 @@ public:
 
     engine::Signal<std::string> prefs_changed;
 
-protected:
+  protected:
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double dt) override;
 
-private:
+  private:
     void load();
     void schedule();
     void flush_if_dirty();
@@ -91,7 +91,7 @@ private:
     bool _scheduled = false;  // a deferred flush is queued on the tree
     bool _failed = false;     // the last write failed; retry next frame
     bool _fail_logged = false;
-    bool _disk_bad = false;   // the file on disk is unreadable and still in place
+    bool _disk_bad = false;  // the file on disk is unreadable and still in place
     Writer _writer;
     engine::ScopedConnection _on_close, _on_focus;
 };

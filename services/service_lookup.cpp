@@ -6,7 +6,11 @@ namespace {
 engine::SceneTree* g_main_tree = nullptr;
 }
 
-engine::SceneTree* main_tree() { return g_main_tree; }
-void set_main_tree(engine::SceneTree* tree) { g_main_tree = tree; }
+engine::SceneTree* main_tree() {
+    return g_main_tree;
+}
+void set_main_tree(engine::SceneTree* tree) {
+    g_main_tree = tree;
+}
 
 }  // namespace zk

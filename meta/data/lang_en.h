@@ -10,7 +10,7 @@
 namespace zk {
 
 class LangEN {
-public:
+  public:
     LangEN() = delete;
 
     static constexpr size_t ROW_COUNT = 118;

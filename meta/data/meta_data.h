@@ -36,7 +36,7 @@ struct StageDef {
 struct Objective {
     std::string_view k;  // field of the result record the goal reads
     TextRow t;
-    int max = 1;         // the value at which the goal is met
+    int max = 1;  // the value at which the goal is met
 };
 
 struct Rank {
@@ -93,7 +93,7 @@ struct UiText {
 };
 
 class MetaData {
-public:
+  public:
     MetaData() = delete;
 
     static constexpr int STAGE_COUNT = WorldData::STAGE_COUNT;

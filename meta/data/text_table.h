@@ -13,7 +13,7 @@
 namespace zk {
 
 class TextTable {
-public:
+  public:
     TextTable() = default;
     explicit TextTable(std::span<const TextRow> rows);
 
@@ -29,7 +29,7 @@ public:
     // The rows in order.
     std::vector<TextRow> rows() const;
 
-private:
+  private:
     std::vector<TextRow> _rows;  // erased rows are left with an empty key
     std::unordered_map<std::string, size_t> _index;
 };

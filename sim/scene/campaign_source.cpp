@@ -4,13 +4,21 @@
 
 namespace zk {
 
-int CampaignSource::current() const { return _campaign.current(); }
+int CampaignSource::current() const {
+    return _campaign.current();
+}
 
-SimStage CampaignSource::stage(int id) const { return to_sim(_campaign.stage(id)); }
+SimStage CampaignSource::stage(int id) const {
+    return to_sim(_campaign.stage(id));
+}
 
-ForceAllocation CampaignSource::loadout(int id) const { return to_sim(_campaign.loadout(id)); }
+ForceAllocation CampaignSource::loadout(int id) const {
+    return to_sim(_campaign.loadout(id));
+}
 
-void CampaignSource::finish(int id, const BattleResult& r) { _campaign.finish(id, StageResult{r.sites, r.hold, r.calm}); }
+void CampaignSource::finish(int id, const BattleResult& r) {
+    _campaign.finish(id, StageResult{r.sites, r.hold, r.calm});
+}
 
 SimStage CampaignSource::to_sim(const Stage& s) {
     SimStage out;
@@ -28,8 +36,10 @@ ForceAllocation CampaignSource::to_sim(const ForceAlloc& a) {
     if (a.site_names) {
         std::vector<std::optional<std::string>> names;
         for (const std::string& n : *a.site_names) {
-            if (n.empty()) names.emplace_back(std::nullopt);
-            else names.emplace_back(n);
+            if (n.empty())
+                names.emplace_back(std::nullopt);
+            else
+                names.emplace_back(n);
         }
         out.siteNames = std::move(names);
     }

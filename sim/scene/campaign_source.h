@@ -11,7 +11,7 @@ struct ForceAlloc;
 struct Stage;
 
 class CampaignSource : public CampaignService {
-public:
+  public:
     explicit CampaignSource(Campaign& campaign) : _campaign(campaign) {}
 
     int current() const override;
@@ -23,7 +23,7 @@ public:
     static SimStage to_sim(const Stage& s);
     static ForceAllocation to_sim(const ForceAlloc& a);
 
-private:
+  private:
     Campaign& _campaign;
 };
 

@@ -1,10 +1,11 @@
+#include "hud/tr.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/scene/scene_tree.h"
-#include "hud/tr.h"
 #include "meta/data/lang_en.h"
 #include "services/i18n.h"
 #include "services/save.h"
@@ -72,7 +73,8 @@ TEST(Tr, PersianKeepsTextsAndEnAsksOnlyTheHudTable) {
 
 TEST(Tr, MinutesAndSeconds) {
     const std::vector<std::pair<double, std::string>> cases = {
-        {59.2, "1:00"}, {0.01, "0:01"}, {-5, "0:00"}, {600, "10:00"}, {0, "0:00"}, {61, "1:01"}, {1e300, "5940:00"}};
+        {59.2, "1:00"}, {0.01, "0:01"}, {-5, "0:00"},      {600, "10:00"},
+        {0, "0:00"},    {61, "1:01"},   {1e300, "5940:00"}};
     for (const auto& [sec, want] : cases) EXPECT_EQ(Tr::mmss(sec), want) << sec;
     EXPECT_EQ(Tr::mmss(std::nan("")), "0:00");
 }
@@ -100,11 +102,39 @@ TEST(Tr, OwnTableIsLangEnLessTheEventRowsPlusFive) {
 // Every Persian text the battle hands over for translation has a row: site names of every
 // district, squad names, stances, formations, operation states and the throwing-range hint.
 TEST(Tr, BattleTextsHaveRows) {
-    const std::vector<std::string> texts = {
-        "ساختمان دولتی", "مرکز مخابرات", "پادگان نظامی", "ساختمان گمرک", "پایانهٔ مسافری", "محوطهٔ کانتینرها",
-        "سایبان اورژانس بیمارستان", "مرکز فرماندهی اضطراری", "پست امداد جادهٔ جنوبی", "یگان سپر", "یگان ضربت",
-        "یگان پشتیبان", "یگان کمکی", "آبپاش زرهی", "ایستاده", "دیوار سپر", "نشانه", "باتوم", "دستگیری", "آرایش خطی",
-        "دو ردیف", "آرایش گوه", "ستون فشرده", "حلقهی دفاعی", "آماده", "فعال", "آماده در", "استفاده شد",
-        "در این مرحله نیست", "جمعیتی در برد پرتاب نیست", "خارج از صحنه", "در حال حرکت", "در حال آبپاشی", "مستقر"};
+    const std::vector<std::string> texts = {"ساختمان دولتی",
+                                            "مرکز مخابرات",
+                                            "پادگان نظامی",
+                                            "ساختمان گمرک",
+                                            "پایانهٔ مسافری",
+                                            "محوطهٔ کانتینرها",
+                                            "سایبان اورژانس بیمارستان",
+                                            "مرکز فرماندهی اضطراری",
+                                            "پست امداد جادهٔ جنوبی",
+                                            "یگان سپر",
+                                            "یگان ضربت",
+                                            "یگان پشتیبان",
+                                            "یگان کمکی",
+                                            "آبپاش زرهی",
+                                            "ایستاده",
+                                            "دیوار سپر",
+                                            "نشانه",
+                                            "باتوم",
+                                            "دستگیری",
+                                            "آرایش خطی",
+                                            "دو ردیف",
+                                            "آرایش گوه",
+                                            "ستون فشرده",
+                                            "حلقهی دفاعی",
+                                            "آماده",
+                                            "فعال",
+                                            "آماده در",
+                                            "استفاده شد",
+                                            "در این مرحله نیست",
+                                            "جمعیتی در برد پرتاب نیست",
+                                            "خارج از صحنه",
+                                            "در حال حرکت",
+                                            "در حال آبپاشی",
+                                            "مستقر"};
     for (const std::string& fa : texts) EXPECT_TRUE(Tr::EN().contains(fa)) << fa;
 }

@@ -1,3 +1,5 @@
+#include "meta/data/meta_data.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "meta/data/lang_en.h"
-#include "meta/data/meta_data.h"
 
 using namespace zk;
 
@@ -20,7 +21,8 @@ TEST(MetaData, PickIsAPermutationAndEveryLookIsWornOnce) {
     EXPECT_EQ(picked.size(), 14u);
     EXPECT_EQ(*picked.begin(), 1);
     EXPECT_EQ(*picked.rbegin(), 14);
-    for (size_t i = 0; i < MetaData::STAGES.size(); ++i) EXPECT_EQ(MetaData::STAGES[i].id, static_cast<int>(i) + 1);
+    for (size_t i = 0; i < MetaData::STAGES.size(); ++i)
+        EXPECT_EQ(MetaData::STAGES[i].id, static_cast<int>(i) + 1);
     EXPECT_EQ(MetaData::LOOKS()[4].district, "harbour");
     EXPECT_EQ(MetaData::LOOKS()[4].file, "stage_05_sunset_harbor");
     for (const StageDef& s : MetaData::STAGES) {
@@ -60,7 +62,8 @@ TEST(MetaData, BriefingTablesHoldTogether) {
             ++finals;
             EXPECT_EQ(i + 1, scenes.size());
         }
-        EXPECT_TRUE(std::any_of(s.chars.begin(), s.chars.end(), [&](const SceneFigure& f) { return f.id == s.speaker; }));
+        EXPECT_TRUE(std::any_of(s.chars.begin(), s.chars.end(),
+                                [&](const SceneFigure& f) { return f.id == s.speaker; }));
         EXPECT_NE(MetaData::intro_char(s.speaker), nullptr);
         for (const SceneFigure& f : s.chars) EXPECT_NE(MetaData::intro_char(f.id), nullptr) << f.id;
         EXPECT_GE(chars(s.text.fa), 49u);

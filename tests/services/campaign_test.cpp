@@ -1,10 +1,11 @@
+#include "services/campaign.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/scene/scene_tree.h"
-#include "services/campaign.h"
 #include "services/save.h"
 #include "services/services.h"
 
@@ -46,8 +47,9 @@ TEST(Campaign, FreshProgress) {
 }
 
 TEST(Campaign, TheBriefingChoiceMovesTheNationalMeters) {
-    const std::vector<std::tuple<Json, int, int>> cases = {
-        {"dialogue", 64, 61}, {"restrict", 44, 72}, {"protect", 52, 77}, {"", 52, 64}, {"other", 52, 64}, {7, 52, 64}};
+    const std::vector<std::tuple<Json, int, int>> cases = {{"dialogue", 64, 61}, {"restrict", 44, 72},
+                                                           {"protect", 52, 77},  {"", 52, 64},
+                                                           {"other", 52, 64},    {7, 52, 64}};
     for (const auto& [choice, trust, control] : cases) {
         Fixture f(nullptr, choice);
         EXPECT_EQ(f.camp->nation().trust, trust) << choice.dump();
@@ -183,11 +185,22 @@ TEST(Campaign, StoredProgressIsCheckedValueByValue) {
     };
     const std::vector<Case> cases = {
         {Json{{"done", 5}, {"best", Json::array()}, {"points", "lots"}, {"current", "3"}}, {}, 0, 1, 0},
-        {Json{{"done", {1, "x", 99, 2.0, 1, -1, nullptr}}, {"points", 350.0}, {"current", 2.0}}, {1, 2}, 350, 2, 0},
+        {Json{{"done", {1, "x", 99, 2.0, 1, -1, nullptr}}, {"points", 350.0}, {"current", 2.0}},
+         {1, 2},
+         350,
+         2,
+         0},
         {Json{{"points", -5}, {"current", 40}}, {}, 0, 1, 0},
         {Json{{"points", 1e30}}, {}, 0, 1, 0},  // out of range: the fresh value
-        {Json{{"best", {{"1", {{"sites", "x"}, {"hold", 7}, {"calm", 0.9}}}, {"abc", Json::object()}, {"99", Json::object()}, {"2", 5}}}},
-         {}, 0, 1, 1},
+        {Json{{"best",
+               {{"1", {{"sites", "x"}, {"hold", 7}, {"calm", 0.9}}},
+                {"abc", Json::object()},
+                {"99", Json::object()},
+                {"2", 5}}}},
+         {},
+         0,
+         1,
+         1},
         {Json::array({1, 2}), {}, 0, 1, 0},
     };
     for (const Case& k : cases) {

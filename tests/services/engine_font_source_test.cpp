@@ -1,7 +1,8 @@
+#include "services/engine_font_source.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_tree.h"
-#include "services/engine_font_source.h"
 #include "services/i18n.h"
 
 using namespace zk;

@@ -1,3 +1,5 @@
+#include "services/i18n.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +9,6 @@
 
 #include "engine/scene/scene_tree.h"
 #include "meta/data/lang_en.h"
-#include "services/i18n.h"
 #include "services/save.h"
 
 using namespace zk;
@@ -31,7 +32,8 @@ struct Fixture {
     I18n* i18n = tree.root()->emplace_child<I18n>(fonts);
     int writes = 0;
     Fixture() {
-        save->set_writer([this](const std::string&, const std::string&, std::string*) { return ++writes > 0; });
+        save->set_writer(
+            [this](const std::string&, const std::string&, std::string*) { return ++writes > 0; });
         i18n->init();
     }
 };
@@ -123,7 +125,8 @@ TEST(I18n, FontsPickFilesWeightsAndFallbacks) {
     Fixture f;
     I18n& i = *f.i18n;
     int spacing = 10;  // a fresh cache key per case
-    for (const auto& [weight, file] : std::vector<std::pair<int, int>>{{549, 500}, {550, 600}, {649, 600}, {650, 700}}) {
+    for (const auto& [weight, file] :
+         std::vector<std::pair<int, int>>{{549, 500}, {550, 600}, {649, 600}, {650, 700}}) {
         const FontRef r = i.raj(weight, ++spacing);
         EXPECT_EQ(r->file, "assets/fonts/Rajdhani-latin-" + std::to_string(file) + ".woff2") << weight;
         EXPECT_EQ(r->weight, file);

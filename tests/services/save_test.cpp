@@ -1,3 +1,5 @@
+#include "services/save.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,7 +15,6 @@
 #include "engine/core/user_files.h"
 #include "engine/scene/scene_tree.h"
 #include "services/device_link.h"
-#include "services/save.h"
 
 using namespace zk;
 using engine::Json;
@@ -32,7 +33,7 @@ struct FakeDevice : engine::Node, DeviceLink {
 };
 
 class SaveTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("zk-save-" + std::to_string(::getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -45,7 +46,9 @@ protected:
         engine::set_log_sink(prev_sink);
         fs::remove_all(dir);
     }
-    static void put(const std::string& p, const std::string& text) { ASSERT_TRUE(engine::write_file_atomic(p, text)); }
+    static void put(const std::string& p, const std::string& text) {
+        ASSERT_TRUE(engine::write_file_atomic(p, text));
+    }
     static Json read(const std::string& p) { return engine::load_json_file(p).value_or(Json()); }
     std::vector<std::string> aside_files() const {
         std::vector<std::string> out;
@@ -129,8 +132,10 @@ TEST_F(SaveTest, ABadFileIsKeptAsideAndTheStoreStartsFromTheBackupOrEmpty) {
             logs.clear();
             {
                 Save save(path);
-                if (with_backup) EXPECT_EQ(save.getv("lang"), "en");
-                else EXPECT_TRUE(save.data().empty());
+                if (with_backup)
+                    EXPECT_EQ(save.getv("lang"), "en");
+                else
+                    EXPECT_TRUE(save.data().empty());
                 EXPECT_EQ(logs.size(), 1u);
                 const auto kept = aside_files();
                 ASSERT_EQ(kept.size(), 1u);

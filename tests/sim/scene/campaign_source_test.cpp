@@ -1,9 +1,10 @@
+#include "sim/scene/campaign_source.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/scene/scene_tree.h"
 #include "services/campaign.h"
 #include "services/save.h"
-#include "sim/scene/campaign_source.h"
 
 using namespace zk;
 
