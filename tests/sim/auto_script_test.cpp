@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/core/user_files.h"
+#include "tests/sim/police_crowd_fixture.h"
 
 namespace zk {
 namespace {
@@ -61,6 +63,41 @@ TEST(AutoScript, ReadsDebugConfigAndDescribesTheList) {
 
     EXPECT_FALSE(script.load_file(engine::user_path("no-such.cfg")));
     EXPECT_TRUE(script.empty());
+}
+
+// The scripted list runs each action once its time has come, with squad 1 selected alone.
+TEST(AutoScript, RunsDueActionsWithSquadOneSelected) {
+    pctest::Battle b(21);
+    GameSim& s = b.sim;
+    std::vector<std::string> lines;
+    engine::LogSink old = engine::set_log_sink([&](std::string_view l) { lines.emplace_back(l); });
+    AutoScript script;
+    script.set_text("10:teargas, 5:bang,x,3:1:2");
+    script.announce();
+    Squad* one = s.squad_by_id(1);
+    Squad* two = s.squad_by_id(2);
+    s.select({two});
+    double bang_at = -1, gas_at = -1;
+    while (s.now < 11.0) {
+        s.step(GC::DT);
+        const int bangs = one->c_bang, gas = one->c_gas;
+        script.run_due(s);
+        if (one->c_bang < bangs) bang_at = s.now;
+        if (one->c_gas < gas) gas_at = s.now;
+        if (bang_at > 0 && bang_at == s.now) {
+            ASSERT_EQ(s.selected.size(), 1u);
+            EXPECT_EQ(s.selected[0], one);
+        }
+    }
+    engine::set_log_sink(old);
+    EXPECT_NEAR(bang_at, 5.0, GC::DT);
+    EXPECT_NEAR(gas_at, 10.0, GC::DT);
+    EXPECT_EQ(two->c_bang, 3);
+    EXPECT_TRUE(script.empty());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "GAMEDEBUG auto [5:bang, 10:teargas]");
+    EXPECT_EQ(lines[1].rfind("GAMEDEBUG bang at 5.", 0), 0u) << lines[1];
+    EXPECT_EQ(lines[2].rfind("GAMEDEBUG teargas at 10.", 0), 0u) << lines[2];
 }
 
 }  // namespace
