@@ -129,24 +129,27 @@ FontRef I18n::make(const std::string& file, int weight, int spacing, std::vector
     return d;
 }
 
-FontRef I18n::font(int weight, int spacing) {
-    const std::string key = "w" + std::to_string(weight) + "_" + std::to_string(spacing);
+FontRef I18n::cached(char kind, int weight, int spacing, const std::function<FontRef()>& build) {
+    const std::string key = kind + std::to_string(weight) + "_" + std::to_string(spacing);
     if (auto it = _cache.find(key); it != _cache.end()) return it->second;
-    FontRef latin = make(FONT_LATIN, weight, spacing, {});
-    // Extra spacing would break the joins of Persian script, so only Latin runs take it.
-    FontRef arabic = make(FONT_ARABIC, weight, 0, {});
-    FontRef f = make(FONT_LATIN, weight, spacing, {arabic, latin});
+    FontRef f = build();
     _cache.emplace(key, f);
     return f;
 }
 
+FontRef I18n::font(int weight, int spacing) {
+    return cached('w', weight, spacing, [&] {
+        FontRef latin = make(FONT_LATIN, weight, spacing, {});
+        // Extra spacing would break the joins of Persian script, so only Latin runs take it.
+        FontRef arabic = make(FONT_ARABIC, weight, 0, {});
+        return make(FONT_LATIN, weight, spacing, {arabic, latin});
+    });
+}
+
 FontRef I18n::osw(int weight, int spacing) {
     if (!_fonts->has_file(FONT_TITLE)) return font(weight, spacing);
-    const std::string key = "o" + std::to_string(weight) + "_" + std::to_string(spacing);
-    if (auto it = _cache.find(key); it != _cache.end()) return it->second;
-    FontRef f = make(FONT_TITLE, weight, spacing, {font(weight, spacing)});
-    _cache.emplace(key, f);
-    return f;
+    return cached('o', weight, spacing,
+                  [&] { return make(FONT_TITLE, weight, spacing, {font(weight, spacing)}); });
 }
 
 FontRef I18n::raj(int weight, int spacing) {
@@ -154,11 +157,7 @@ FontRef I18n::raj(int weight, int spacing) {
     char file[96];
     std::snprintf(file, sizeof file, FONT_UI, fw);
     if (!_fonts->has_file(file)) return font(weight, spacing);
-    const std::string key = "r" + std::to_string(fw) + "_" + std::to_string(spacing);
-    if (auto it = _cache.find(key); it != _cache.end()) return it->second;
-    FontRef f = make(file, fw, spacing, {font(weight, spacing)});
-    _cache.emplace(key, f);
-    return f;
+    return cached('r', fw, spacing, [&] { return make(file, fw, spacing, {font(weight, spacing)}); });
 }
 
 FontRef I18n::ui(int weight, int en_spacing) {

@@ -69,6 +69,8 @@ class I18n : public engine::Node {
     engine::Signal<std::string> lang_changed;
 
   private:
+    // The font cached under kind + weight + "_" + spacing, built on first request.
+    FontRef cached(char kind, int weight, int spacing, const std::function<FontRef()>& build);
     FontRef make(const std::string& file, int weight, int spacing, std::vector<FontRef> fallbacks);
     void apply_title();
 
