@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "world/kit_tables.h"
+#include "world/map_canvas.h"
 #include "world/world_data.h"
 
 namespace zk {
@@ -12,10 +13,6 @@ using engine::Json;
 
 namespace {
 
-struct Rgb {
-    double r, g, b;
-};
-
 constexpr Rgb GROUND{0x5d, 0x56, 0x4d};
 constexpr Rgb ROAD{0x3d, 0x3f, 0x42};
 constexpr Rgb SIDEWALK{0x8a, 0x85, 0x7c};
@@ -23,33 +20,6 @@ constexpr Rgb BUILDING{0xc9, 0xbf, 0xae};
 constexpr Rgb BUILDING_EDGE{0x2a, 0x28, 0x26};
 constexpr Rgb WATER{0x1f, 0x34, 0x42};
 constexpr Rgb TREE{0x4f, 0x6b, 0x3c};
-
-void set_px(engine::ImageRGBA& img, int x, int y, Rgb c) {
-    uint8_t* p = &img.px[(static_cast<size_t>(y) * static_cast<size_t>(img.w) + static_cast<size_t>(x)) * 4];
-    p[0] = static_cast<uint8_t>(c.r);
-    p[1] = static_cast<uint8_t>(c.g);
-    p[2] = static_cast<uint8_t>(c.b);
-    p[3] = 255;
-}
-
-// Fills the pixels whose centres lie inside the obstacle shrunk by inset metres.
-void fill_obox(engine::ImageRGBA& img, double x0, double z0, double ppm, const LayoutObstacle& o, double inset,
-               Rgb c) {
-    const double hx = o.hx - inset, hz = o.hz - inset;
-    if (hx <= 0 || hz <= 0) return;
-    const double half = std::sqrt(hx * hx + hz * hz);
-    const int px0 = std::max(0, static_cast<int>((o.cx - half - x0) * ppm));
-    const int px1 = std::min(img.w - 1, static_cast<int>((o.cx + half - x0) * ppm));
-    const int py0 = std::max(0, static_cast<int>((o.cz - half - z0) * ppm));
-    const int py1 = std::min(img.h - 1, static_cast<int>((o.cz + half - z0) * ppm));
-    for (int py = py0; py <= py1; ++py) {
-        const double dz = z0 + (py + 0.5) / ppm - o.cz;
-        for (int px = px0; px <= px1; ++px) {
-            const double dx = x0 + (px + 0.5) / ppm - o.cx;
-            if (std::abs(dx * o.c - dz * o.s) < hx && std::abs(dx * o.s + dz * o.c) < hz) set_px(img, px, py, c);
-        }
-    }
-}
 
 }  // namespace
 
@@ -217,16 +187,13 @@ const engine::ImageRGBA* District::minimap_image() {
     if (!_minimap_rect || _map_ppm <= 0) return nullptr;
     const DistrictDef& row = WorldData::district(_district_id);
     const double x0 = row.map[0], z0 = row.map[1], x1 = row.map[2], z1 = row.map[3], ppm = row.map[4];
-    engine::ImageRGBA img;
-    img.w = static_cast<int>((x1 - x0) * ppm);
-    img.h = static_cast<int>((z1 - z0) * ppm);
-    img.px.assign(static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4, 255);
+    MapCanvas map(x0, z0, static_cast<int>((x1 - x0) * ppm), static_cast<int>((z1 - z0) * ppm), ppm);
 
     const double qx = layout && layout->dressing.qx ? *layout->dressing.qx : INF;
-    for (int py = 0; py < img.h; ++py) {
-        const double z = z0 + (py + 0.5) / ppm;
-        for (int px = 0; px < img.w; ++px) {
-            const double x = x0 + (px + 0.5) / ppm;
+    for (int py = 0; py < map.img.h; ++py) {
+        const double z = map.px_z(py);
+        for (int px = 0; px < map.img.w; ++px) {
+            const double x = map.px_x(px);
             Rgb c = GROUND;
             if (x > qx + 1.2) {
                 c = WATER;
@@ -237,31 +204,21 @@ const engine::ImageRGBA* District::minimap_image() {
                 else if (v > -0.5f)
                     c = ROAD;
             }
-            set_px(img, px, py, c);
+            map.set(px, py, c);
         }
     }
 
     if (layout) {
+        // Buildings with an edge 1.2 pixels wide, then trees blended over them.
         for (const LayoutObstacle& o : layout->obstacles) {
             if (!o.building) continue;
-            fill_obox(img, x0, z0, ppm, o, 0.0, BUILDING_EDGE);
-            fill_obox(img, x0, z0, ppm, o, 1.2 / ppm, BUILDING);
+            map.fill_obox(o.cx, o.cz, o.hx, o.hz, o.c, o.s, 0.0, BUILDING_EDGE);
+            map.fill_obox(o.cx, o.cz, o.hx, o.hz, o.c, o.s, 1.2 / ppm, BUILDING);
         }
-        for (const LayoutSprite& s : layout->sprites) {
-            if (s.k.find("tree") == std::string::npos) continue;
-            const double cx = (s.x - x0) * ppm, cy = (s.z - z0) * ppm, r = 1.1 * ppm * s.s;
-            for (int yy = static_cast<int>(cy - r); yy <= static_cast<int>(cy + r); ++yy) {
-                for (int xx = static_cast<int>(cx - r); xx <= static_cast<int>(cx + r); ++xx) {
-                    if (xx < 0 || yy < 0 || xx >= img.w || yy >= img.h) continue;
-                    if ((xx - cx) * (xx - cx) + (yy - cy) * (yy - cy) > r * r) continue;
-                    uint8_t* p = &img.px[(static_cast<size_t>(yy) * static_cast<size_t>(img.w) + static_cast<size_t>(xx)) * 4];
-                    p[0] = static_cast<uint8_t>(p[0] + (TREE.r - p[0]) * 0.75);
-                    p[1] = static_cast<uint8_t>(p[1] + (TREE.g - p[1]) * 0.75);
-                    p[2] = static_cast<uint8_t>(p[2] + (TREE.b - p[2]) * 0.75);
-                }
-            }
-        }
+        for (const LayoutSprite& s : layout->sprites)
+            if (s.k.find("tree") != std::string::npos) map.blend_disc(s.x, s.z, 1.1 * s.s, TREE, 0.75);
     }
+    engine::ImageRGBA img = std::move(map.img);
     _minimap = std::move(img);
     return &*_minimap;
 }
