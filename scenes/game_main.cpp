@@ -2,13 +2,12 @@
 
 #include <cstdio>
 
+#include "sim/scene/headless_runner.h"
+
 namespace zk {
 
 int game_main(const engine::Args& args) {
-    if (args.headless()) {
-        std::printf("{\"status\":\"ok\",\"mode\":\"headless\",\"battle\":false}\n");
-        return 0;
-    }
+    if (args.headless()) return HeadlessRunner::run(args);
     std::fprintf(stderr, "zarmouk: no window yet; try --headless\n");
     return 0;
 }

@@ -1,0 +1,108 @@
+#include "sim/scene/headless_battle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene_tree.h"
+#include "sim/gc.h"
+#include "sim/ops_ctl.h"
+
+namespace zk {
+
+namespace {
+// Quality record of the game scene when there is no device service.
+constexpr int DEFAULT_MAX_CROWD = 220;
+constexpr bool DEFAULT_QUALITY_LOW = false;  // effect level 1
+
+// Six decimals: dividing by the power of ten gives the double nearest the decimal, which prints short.
+double rounded(double v) { return std::round(v * 1e6) / 1e6; }
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    const size_t i = static_cast<size_t>(std::ceil(q * static_cast<double>(v.size()))) - 1;
+    return v[std::min(i, v.size() - 1)];
+}
+}  // namespace
+
+HeadlessBattle::HeadlessBattle(BattleRunOptions opt)
+    : Node("HeadlessBattle"), _opt(opt), _sim(std::make_unique<GameSim>()) {}
+
+void HeadlessBattle::_ready() {
+    engine::SceneTree* tree = get_tree();
+    tree->set_physics_ticks_per_second(GC::TICK_HZ);
+    tree->set_max_physics_steps_per_frame(4);
+
+    // The game scene's order: setup, apply_stage, cam_zoom, spawn_initial.
+    SimStage stage;
+    stage.id = _opt.stage;
+    ForceAllocation L = GC::fallback_loadout(_opt.stage);
+    if (!L.bang) L.bang = 3;
+    _sim->setup(&_district, nullptr, stage, L, DEFAULT_QUALITY_LOW, DEFAULT_MAX_CROWD, _opt.seed);
+    _seed = _sim->rng.seed();
+    _sim->ops->apply_stage(L);
+    // No camera: zoom() keeps its default.
+    _sim->spawn_initial();
+
+    _max_ticks = static_cast<int64_t>(std::llround(_opt.seconds * GC::TICK_HZ));
+    _tick_us.reserve(static_cast<size_t>(std::min<int64_t>(_max_ticks, 1 << 22)));
+    check_positions();
+    if (_max_ticks <= 0) {
+        _finished = true;
+        tree->quit(0);
+    }
+}
+
+void HeadlessBattle::_physics_process(double /*dt*/) {
+    if (_finished) return;
+    _sim->step(GC::DT);
+    _tick_us.push_back(_sim->timing_us);
+    check_positions();
+    if (_sim->over || _sim->tick >= _max_ticks) {
+        _finished = true;
+        get_tree()->quit(0);
+    }
+}
+
+void HeadlessBattle::check_positions() {
+    for (const Agent* a : _sim->agents)
+        if (!std::isfinite(a->pos.x) || !std::isfinite(a->pos.y)) _nan = true;
+}
+
+engine::Json HeadlessBattle::report() const {
+    const GameSim& s = *_sim;
+    const BattleResult r = s.result();
+    int officers = 0, protesters = 0;
+    for (const Agent* a : s.police) officers += a->standing() ? 1 : 0;
+    for (const Agent* a : s.crowd) protesters += a->standing() ? 1 : 0;
+    engine::Json sites = engine::Json::array();
+    for (const Site& site : s.sites)
+        sites.push_back({{"id", site.id}, {"prog", rounded(site.prog)}, {"lost", site.lost}});
+    return {
+        {"stage", _opt.stage},
+        {"seed", _seed},
+        {"result", {{"sites", r.sites}, {"hold", r.hold}, {"calm", r.calm}}},
+        {"ended", s.over},
+        {"won", s.won},
+        {"ticks", s.tick},
+        {"now", rounded(s.now)},
+        {"anger", rounded(s.anger)},
+        {"fear", rounded(s.fear)},
+        {"outrage", rounded(s.outrage)},
+        {"officers_alive", officers},
+        {"protesters_alive", protesters},
+        {"sites", sites},
+        {"nan", _nan},
+    };
+}
+
+engine::Json HeadlessBattle::timing() const {
+    const double mx = _tick_us.empty() ? 0.0 : *std::max_element(_tick_us.begin(), _tick_us.end());
+    return {{"timing_us",
+             {{"p50", std::llround(percentile(_tick_us, 0.5))},
+              {"p99", std::llround(percentile(_tick_us, 0.99))},
+              {"max", std::llround(mx)}}},
+            {"ticks", _tick_us.size()}};
+}
+
+}  // namespace zk

@@ -1,0 +1,55 @@
+#pragma once
+// A battle without a window: a scene node that builds one battle on the fallback district in the
+// game scene's set-up order and steps it on the tree's fixed tick until the stage ends or a
+// number of sim seconds has passed; then it asks the tree to quit. Its report is the one JSON
+// line the headless runner prints.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "engine/scene/node.h"
+#include "sim/fixture_district.h"
+#include "sim/game_sim.h"
+
+namespace zk {
+
+struct BattleRunOptions {
+    int stage = 1;                   // 1..14
+    double seconds = 300.0;          // sim seconds at most
+    std::optional<uint64_t> seed;    // none: seeded from entropy
+};
+
+class HeadlessBattle : public engine::Node {
+public:
+    explicit HeadlessBattle(BattleRunOptions opt);
+
+    GameSim& sim() { return *_sim; }
+    const GameSim& sim() const { return *_sim; }
+    bool finished() const { return _finished; }
+    uint64_t seed() const { return _seed; }
+
+    // The compared result line: result record, end state, clock, moods, survivors, sites, NaN.
+    engine::Json report() const;
+    // Wall-clock figures of the ticks run (never part of the compared line).
+    engine::Json timing() const;
+
+protected:
+    void _ready() override;
+    void _physics_process(double dt) override;
+
+private:
+    void check_positions();
+
+    BattleRunOptions _opt;
+    FixtureDistrict _district;
+    std::unique_ptr<GameSim> _sim;
+    int64_t _max_ticks = 0;
+    uint64_t _seed = 0;
+    bool _finished = false;
+    bool _nan = false;
+    std::vector<double> _tick_us;
+};
+
+}  // namespace zk

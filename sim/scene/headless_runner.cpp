@@ -1,0 +1,67 @@
+#include "sim/scene/headless_runner.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "engine/app/headless_app.h"
+#include "engine/core/json.h"
+#include "engine/scene/scene_tree.h"
+
+namespace zk {
+
+namespace {
+constexpr int STAGES = 14;
+constexpr double MAX_SECONDS = 86400.0;  // one day of sim time
+}  // namespace
+
+std::optional<BattleRunOptions> HeadlessRunner::parse(const engine::Args& args, std::string* err) {
+    BattleRunOptions opt;
+    auto fail = [&](const char* why) {
+        if (err) *err = why;
+        return std::optional<BattleRunOptions>{};
+    };
+    if (args.has("stage")) {
+        const std::optional<long long> v = args.int_value("stage");
+        if (!v || *v < 1 || *v > STAGES) return fail("--stage must be a whole number from 1 to 14");
+        opt.stage = static_cast<int>(*v);
+    }
+    if (args.has("seconds")) {
+        const std::optional<double> v = args.real_value("seconds");
+        if (!v || !std::isfinite(*v) || *v <= 0.0 || *v > MAX_SECONDS)
+            return fail("--seconds must be a number of sim seconds above 0 and at most 86400");
+        opt.seconds = *v;
+    }
+    if (args.has("seed")) {
+        // Any 64-bit value, so the seed a run reports (drawn from entropy) can be replayed.
+        const std::optional<std::string> v = args.value("seed");
+        uint64_t seed = 0;
+        const char* end = v ? v->data() + v->size() : nullptr;
+        const std::from_chars_result r = v ? std::from_chars(v->data(), end, seed) : std::from_chars_result{};
+        if (!v || v->empty() || r.ec != std::errc() || r.ptr != end)
+            return fail("--seed must be a whole number from 0 to 18446744073709551615");
+        opt.seed = seed;
+    }
+    return opt;
+}
+
+int HeadlessRunner::run(const engine::Args& args) {
+    std::string err;
+    const std::optional<BattleRunOptions> opt = parse(args, &err);
+    if (!opt) {
+        std::fprintf(stderr, "zarmouk: %s\n", err.c_str());
+        return 2;
+    }
+    engine::SceneTree tree;
+    auto node = std::make_unique<HeadlessBattle>(*opt);
+    HeadlessBattle* battle = node.get();
+    tree.set_current_scene(std::move(node));
+    const int code = engine::HeadlessApp::run(tree);
+    std::printf("%s\n", engine::dump_json(battle->report()).c_str());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", engine::dump_json(battle->timing()).c_str());
+    return code;
+}
+
+}  // namespace zk
