@@ -347,23 +347,26 @@ TEST(GameSimSites, FallenSiteEndsTheStageOnceNamingTheFirst) {
 }
 
 TEST(GameSimSites, TimeOutWinsAndCalmNeedsOutrageBelow35) {
+    Battle b(1);
+    int ends = 0;
+    b.sim.ended.connect([&](bool w, std::string n) {
+        ++ends;
+        EXPECT_TRUE(w);
+        EXPECT_TRUE(n.empty());
+    });
+    b.sim.now = b.sim.win_time - 0.01;  // the next HUD tick finds the time up
+    b.ticks(9);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(b.sim.won);
     for (const double outrage : {34.9, 35.0}) {
-        Battle b(1);
-        int ends = 0;
-        b.sim.ended.connect([&](bool w, std::string n) {
-            ++ends;
-            EXPECT_TRUE(w);
-            EXPECT_TRUE(n.empty());
-        });
-        b.sim.outrage = outrage;
-        b.sim.now = b.sim.win_time - 0.01;  // the next HUD tick finds the time up
-        b.ticks(9);
-        EXPECT_EQ(ends, 1);
+        b.sim.outrage = outrage;  // the crowd moves outrage every tick: read the result at once
         const BattleResult r = b.sim.result();
         EXPECT_EQ(r.sites, 1);  // stage 1 has one site in play
         EXPECT_EQ(r.hold, 1);
         EXPECT_EQ(r.calm, outrage < 35 ? 1 : 0);
     }
+    b.sim.end_game(false, &b.sim.sites[0]);  // ended once only
+    EXPECT_EQ(ends, 1);
 }
 
 TEST(GameSimSelection, SelectPrunesAndSignals) {
