@@ -67,6 +67,13 @@ std::shared_ptr<Texture> Texture::of_target(TextureHandle h, int w, int h_px) {
     return t;
 }
 
+void Texture::rebind_target(TextureHandle h, int w, int h_px) {
+    if (_owned) return;
+    _handle = h;
+    _w = w;
+    _h = h_px;
+}
+
 bool Texture::set_data(const uint8_t* bytes, size_t size) {
     if (!_owned || _is_array) return false;
     const size_t need = static_cast<size_t>(_w) * _h * _image.channels();

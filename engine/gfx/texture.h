@@ -31,6 +31,8 @@ public:
     // The picture of an off-screen target (owned by the target; bottom row first).
     static std::shared_ptr<Texture> of_target(TextureHandle h, int w, int h_px);
 
+    // Points a target picture at a new device texture (its target was remade).
+    void rebind_target(TextureHandle h, int w, int h_px);
     // Replaces all pixels from raw bytes of the texture's format (w * h * channels); a short
     // buffer is refused. Uploaded on the next use, so calling it every frame costs one upload.
     bool set_data(const uint8_t* bytes, size_t size);

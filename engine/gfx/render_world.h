@@ -1,0 +1,107 @@
+#pragma once
+// What a view draws: mesh and multi-mesh instances, the sun, point lights and the environment.
+// Game nodes own their instances (shared pointers) and add them to the world of their view.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/gfx/material.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/multi_mesh.h"
+
+namespace zk::engine {
+
+constexpr uint32_t ALL_LAYERS = 0xFFFFFu;  // the 20 render layers
+
+// Fields shared by mesh and multi-mesh instances.
+struct InstanceBase {
+    glm::mat4 transform{1.0f};
+    bool visible = true;
+    uint32_t layers = 1;  // render layer bits
+    bool cast_shadow = true;
+    float lod_bias = 1.0f;  // below 1: coarser detail lists sooner
+    // Drawn while the camera is at least vis_begin and less than vis_end metres from the
+    // instance's origin; 0 means no limit on that side.
+    float vis_begin = 0.0f, vis_end = 0.0f;
+    float sort_offset = 0.0f;  // moves a transparent instance nearer (positive) in the sort
+    std::shared_ptr<Material> material_override;               // all surfaces
+    std::vector<std::shared_ptr<Material>> surface_override;   // per surface, before the above
+    // The material a surface is drawn with: per-surface override, whole override, the mesh's.
+    std::shared_ptr<Material> material_for(int surface, const std::shared_ptr<Material>& mesh_material) const;
+    bool in_visibility_range(float distance) const;
+};
+
+struct MeshInstance : InstanceBase {
+    std::shared_ptr<Mesh> mesh;
+};
+
+struct MultiMeshInstance : InstanceBase {
+    std::shared_ptr<MultiMesh> multimesh;
+};
+
+struct DirectionalLight {
+    bool visible = true;
+    glm::vec3 color{1.0f};  // sRGB
+    float energy = 1.0f;
+    glm::vec3 direction{0.0f, -1.0f, 0.0f};  // where the light travels
+    uint32_t cull_mask = ALL_LAYERS;          // layers it lights
+    bool shadows = false;
+    float shadow_max_distance = 100.0f;
+    float shadow_bias = 0.03f;
+    float shadow_normal_bias = 0.05f;
+    float shadow_split = 0.25f;  // first cascade's share of the range
+};
+
+struct PointLight {
+    bool visible = true;
+    glm::vec3 position{0.0f};
+    glm::vec3 color{1.0f};  // sRGB
+    float energy = 1.0f;
+    float range = 5.0f;
+    float attenuation = 1.0f;
+    uint32_t cull_mask = ALL_LAYERS;
+};
+
+enum class ToneMap { Linear, Aces, Agx };
+
+struct Environment {
+    glm::vec3 background_color{0.0f};  // sRGB
+    float background_energy = 1.0f;
+    bool transparent_background = false;  // clear to alpha 0 (sub-views)
+    glm::vec3 ambient_color{0.0f};  // sRGB
+    float ambient_energy = 1.0f;
+    ToneMap tonemap = ToneMap::Linear;
+    float exposure = 1.0f;
+    float white = 1.0f;
+    bool fog_enabled = false;
+    glm::vec3 fog_color{0.5f};  // sRGB
+    float fog_energy = 1.0f;
+    float fog_density = 1.0f;  // 0..1: share of the fog colour at and beyond fog_end
+    float fog_begin = 10.0f;
+    float fog_end = 100.0f;
+    float fog_curve = 1.0f;
+};
+
+class RenderWorld {
+public:
+    static constexpr int MAX_POINT_LIGHTS = 8;
+
+    void add(std::shared_ptr<MeshInstance> m) { meshes.push_back(std::move(m)); }
+    void add(std::shared_ptr<MultiMeshInstance> m) { multimeshes.push_back(std::move(m)); }
+    void add(std::shared_ptr<PointLight> l) { point_lights.push_back(std::move(l)); }
+    void remove(const MeshInstance* m);
+    void remove(const MultiMeshInstance* m);
+    void remove(const PointLight* l);
+    void clear();
+
+    std::vector<std::shared_ptr<MeshInstance>> meshes;
+    std::vector<std::shared_ptr<MultiMeshInstance>> multimeshes;
+    std::vector<std::shared_ptr<PointLight>> point_lights;
+    std::shared_ptr<DirectionalLight> sun;
+    std::shared_ptr<Environment> environment;
+    double time = 0.0;  // seconds, given to shaders as zk_time
+};
+
+}  // namespace zk::engine

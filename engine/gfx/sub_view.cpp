@@ -1,0 +1,67 @@
+#include "engine/gfx/sub_view.h"
+
+#include <algorithm>
+
+#include "engine/gfx/renderer.h"
+
+namespace zk::engine {
+
+SubView::SubView(int width, int height)
+    : _w(std::max(1, width)), _h(std::max(1, height)), _texture(Texture::of_target(0, _w, _h)) {}
+
+SubView::~SubView() {
+    if (_dev && _target) _dev->destroy_target(_target);
+}
+
+void SubView::set_size(int w, int h) {
+    w = std::max(1, w);
+    h = std::max(1, h);
+    if (w == _w && h == _h) return;
+    _w = w;
+    _h = h;
+    _resized = true;
+    // A resized picture is empty until drawn again, also for views drawn once.
+    _pending = true;
+}
+
+void SubView::draw(Renderer& r) {
+    if (update == Update::Disabled) return;
+    if (update == Update::Once && !_pending) return;
+    Device& dev = r.device();
+    if (_dev && _dev != &dev) {
+        _dev->destroy_target(_target);
+        _target = 0;
+    }
+    _dev = &dev;
+    if (!_target) {
+        TargetDesc d;
+        d.w = _w;
+        d.h = _h;
+        d.depth = false;
+        _target = dev.create_target(d);
+        _resized = false;
+    } else if (_resized) {
+        dev.resize_target(_target, _w, _h);
+        _resized = false;
+    }
+    _texture->rebind_target(dev.target_texture(_target), _w, _h);
+    if (full_rect_material) {
+        r.draw_full_rect(*full_rect_material, _target, _w, _h);
+    } else {
+        if (transparent_bg) {
+            if (!world.environment) world.environment = std::make_shared<Environment>();
+            world.environment->transparent_background = true;
+        }
+        ViewDesc v;
+        v.target = _target;
+        v.width = _w;
+        v.height = _h;
+        v.msaa = msaa;
+        v.lod_threshold = lod_threshold;
+        r.render(world, camera, v);
+    }
+    _pending = false;
+    _drawn++;
+}
+
+}  // namespace zk::engine
