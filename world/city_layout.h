@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iterator>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -216,6 +217,9 @@ private:
     void _grid_base();
     void _grid_emergency();
     void _grid_harbour();
+    // One side of a riot cell: a riot prop, then litter, each with its chance.
+    void _riot_litter(bool along_z, double x, double z, int side, double riot_chance,
+                      std::span<const char* const> riots, double litter_chance, std::span<const char* const> litters);
     // The road neighbours of a plot cell in neighbour order, as unit steps (fx, fz).
     std::vector<V2> _road_neighbours(int x, int z) const;
     // The plot cells of a range (x outer, z inner, 12 m steps) in scan order: not a road, not in

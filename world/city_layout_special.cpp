@@ -54,6 +54,37 @@ std::vector<std::string> list_of(const char* const (&names)[N], const std::vecto
 
 }  // namespace
 
+void CityLayout::_riot_litter(bool along_z, double x, double z, int side, double riot_chance,
+                              std::span<const char* const> riots, double litter_chance,
+                              std::span<const char* const> litters) {
+    // Riot props stand on the sidewalk outside the keep-clear zone.
+    const double d_riot = rnd();
+    if (d_riot < riot_chance) {
+        const double d_d = rnd();
+        const double d = (d_d - 0.5) * 9;
+        const double d_o = rnd();
+        const double o = 4.5 + d_o * 1.0;
+        const V2 p = _spot(along_z, x, z, d, o * side);
+        if (!_clear_wide(p.x, p.y)) {
+            const std::string prop = pick(riots);
+            const double d_s = rnd();
+            spr(prop, p.x, p.y, 0.85 + d_s * 0.3);
+        }
+    }
+    // Litter lies on the roadway (base height 0.02) or on the sidewalk.
+    const double d_litter = rnd();
+    if (d_litter < litter_chance) {
+        const double d_d = rnd();
+        const double d = (d_d - 0.5) * 10;
+        const double d_o = rnd();
+        const double o = 1 + d_o * 4.4;
+        const std::string litter = pick(litters);
+        const V2 p = _spot(along_z, x, z, d, o * side);
+        const double d_s = rnd();
+        spr(litter, p.x, p.y, 0.8 + d_s * 0.5, o < 3.9 ? std::optional<double>(0.02) : std::nullopt);
+    }
+}
+
 void CityLayout::_grid_emergency() {
     _seed.set_seed(23);
 
@@ -159,31 +190,7 @@ void CityLayout::_grid_emergency() {
             }
             if (!riot) continue;
 
-            const double d_riot = rnd();
-            if (d_riot < 0.7) {
-                const double d_d = rnd();
-                const double d = (d_d - 0.5) * 9;
-                const double d_o = rnd();
-                const double o = 4.5 + d_o * 1.0;
-                const V2 p = at_side(o * side, d);
-                if (!_clear_wide(p.x, p.y)) {
-                    const std::string prop = pick(E_RIOT);
-                    const double d_s = rnd();
-                    spr(prop, p.x, p.y, 0.85 + d_s * 0.3);
-                }
-            }
-
-            const double d_litter = rnd();
-            if (d_litter < 0.8) {
-                const double d_d = rnd();
-                const double d = (d_d - 0.5) * 10;
-                const double d_o = rnd();
-                const double o = 1 + d_o * 4.4;
-                const std::string litter = pick(E_LITTER);
-                const V2 p = at_side(o * side, d);
-                const double d_s = rnd();
-                spr(litter, p.x, p.y, 0.8 + d_s * 0.5, o < 3.9 ? std::optional<double>(0.02) : std::nullopt);
-            }
+            _riot_litter(along_z, x, z, side, 0.7, E_RIOT, 0.8, E_LITTER);
         }
     }
 
@@ -325,31 +332,7 @@ void CityLayout::_grid_harbour() {
             }
             if (!riot) continue;
 
-            const double d_riot = rnd();
-            if (d_riot < 0.6) {
-                const double d_d = rnd();
-                const double d = (d_d - 0.5) * 9;
-                const double d_o = rnd();
-                const double o = 4.5 + d_o;
-                const V2 p = at_side(o * side, d);
-                if (!_clear_wide(p.x, p.y)) {
-                    const std::string prop = pick(H_RIOT);
-                    const double d_s = rnd();
-                    spr(prop, p.x, p.y, 0.85 + d_s * 0.3);
-                }
-            }
-
-            const double d_litter = rnd();
-            if (d_litter < 0.7) {
-                const double d_d = rnd();
-                const double d = (d_d - 0.5) * 10;
-                const double d_o = rnd();
-                const double o = 1 + d_o * 4.4;
-                const std::string litter = pick(H_LITTER);
-                const V2 p = at_side(o * side, d);
-                const double d_s = rnd();
-                spr(litter, p.x, p.y, 0.8 + d_s * 0.5, o < 3.9 ? std::optional<double>(0.02) : std::nullopt);
-            }
+            _riot_litter(along_z, x, z, side, 0.6, H_RIOT, 0.7, H_LITTER);
         }
     }
 

@@ -13,6 +13,17 @@ struct Rgb {
     uint8_t r = 0, g = 0, b = 0;
 };
 
+// The minimap's legend colours.
+namespace map_legend {
+inline constexpr Rgb GROUND{0x5d, 0x56, 0x4d};
+inline constexpr Rgb ROAD{0x3d, 0x3f, 0x42};
+inline constexpr Rgb SIDEWALK{0x8a, 0x85, 0x7c};
+inline constexpr Rgb BUILDING{0xc9, 0xbf, 0xae};
+inline constexpr Rgb BUILDING_EDGE{0x2a, 0x28, 0x26};
+inline constexpr Rgb WATER{0x1f, 0x34, 0x42};
+inline constexpr Rgb TREE{0x4f, 0x6b, 0x3c};
+}  // namespace map_legend
+
 class MapCanvas {
 public:
     MapCanvas(double x0, double z0, int w, int h, double ppm);
