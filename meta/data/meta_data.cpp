@@ -36,7 +36,8 @@ constexpr std::array<IntroChoice, 3> CHOICES{{
      DELTA_DIALOGUE,
      {"communications_advisor",
       "explaining",
-      {"همه‌ی شواهد را کامل منتشر می‌کنیم و در گفت‌وگو را باز می‌گذاریم. اعتماد آهسته برمی‌گردد، "
+      {"همه‌ی شواهد را کامل منتشر می‌کنیم و در گفت‌وگو را باز می‌گذاریم. اعتماد آهسته "
+       "برمی‌گردد، "
        "اما وقتی برگشت، دروغ‌ها دیگر جایی برای ماندن ندارند.",
        "We publish all the evidence in full and keep the door to dialogue open. Trust will come back slowly, "
        "but once it does, the lies have nowhere left to go."}}},
@@ -48,7 +49,8 @@ constexpr std::array<IntroChoice, 3> CHOICES{{
      DELTA_RESTRICT,
      {"intelligence_director",
       "explaining",
-      {"شبکه‌های جعلی برای چند ساعت از کار می‌افتند و موج دروغ می‌خوابد. اما مردم عادی هم صدایشان را "
+      {"شبکه‌های جعلی برای چند ساعت از کار می‌افتند و موج دروغ می‌خوابد. اما مردم عادی هم صدایشان "
+       "را "
        "از دست می‌دهند و این را به‌راحتی فراموش نمی‌کنند.",
        "The fake networks go dark for a few hours and the wave of lies dies down. But ordinary people lose "
        "their voice too, and they will not forget it."}}},
@@ -60,7 +62,8 @@ constexpr std::array<IntroChoice, 3> CHOICES{{
      DELTA_PROTECT,
      {"public_order_commander",
       "warning",
-      {"مراکز حیاتی تا یک ساعت دیگر کاملاً بسته می‌شوند و هیچ‌کس به آن‌ها نمی‌رسد. اما هر حصار تازه "
+      {"مراکز حیاتی تا یک ساعت دیگر کاملاً بسته می‌شوند و هیچ‌کس به آن‌ها نمی‌رسد. اما هر حصار "
+       "تازه "
        "در خیابان، خشم مردم را کمی بیشتر می‌کند.",
        "The critical sites will be sealed within the hour and nobody will get near them. But every new fence "
        "on the street makes people a little angrier."}}},
@@ -80,7 +83,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      120,
      4,
      1,
-     {"کارگران کارخانه‌ی تعطیل‌شده جلوی ساختمان دولتی جمع شده‌اند و حقوق معوقه‌شان را می‌خواهند. "
+     {"کارگران کارخانه‌ی تعطیل‌شده جلوی ساختمان دولتی جمع شده‌اند و حقوق معوقه‌شان را "
+      "می‌خواهند. "
       "شب است و دید کم است.",
       "Workers from a closed factory gather outside the government building demanding their unpaid wages. It "
       "is night and visibility is poor."}},
@@ -92,7 +96,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      150,
      5,
      0,
-     {"باراندازان بندر در اعتراض به قراردادهای تازه به سمت گمرک و پایانه‌ی مسافری راه "
+     {"باراندازان بندر در اعتراض به قراردادهای تازه به سمت گمرک و پایانه‌ی مسافری "
+      "راه "
       "افتاده‌اند.",
       "Dock workers march on the customs house and the passenger terminal against the new contracts."}},
     {3,
@@ -114,7 +119,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      260,
      8,
      0,
-     {"کارکنان فرودگاه و مسافران سرگردان به لغو پروازها معترض‌اند. شب است و محوطه "
+     {"کارکنان فرودگاه و مسافران سرگردان به لغو پروازها معترض‌اند. شب است و "
+      "محوطه "
       "تاریک.",
       "Airport staff and stranded travellers protest the cancelled flights. It is night and the grounds are "
       "dark."}},
@@ -126,7 +132,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      280,
      8,
      0,
-     {"ماهیگیران علیه واگذاری بندر ساحلی به خیابان آمده‌اند. نیروی کمکی دیر "
+     {"ماهیگیران علیه واگذاری بندر ساحلی به خیابان آمده‌اند. نیروی کمکی "
+      "دیر "
       "می‌رسد.",
       "Fishermen have taken to the streets against the sale of the coastal port. Support will arrive late."}},
     {6,
@@ -137,7 +144,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      300,
      9,
      0,
-     {"پس از یک انتخابات محلی پرمناقشه، هواداران نامزد بازنده میدان شهر را پر کرده‌اند. شب طوفانی "
+     {"پس از یک انتخابات محلی پرمناقشه، هواداران نامزد بازنده میدان شهر را پر کرده‌اند. شب "
+      "طوفانی "
       "است.",
       "After a disputed local election, the losing candidate's supporters fill the civic square. It is a "
       "stormy night."}},
@@ -149,7 +157,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      240,
      8,
      0,
-     {"اعتراض دانشجویان به بازداشت چند استاد به کوچه‌های باریک اطراف دانشگاه کشیده شده "
+     {"اعتراض دانشجویان به بازداشت چند استاد به کوچه‌های باریک اطراف دانشگاه کشیده "
+      "شده "
       "است.",
       "A student protest over arrested lecturers has spilled into the narrow streets around the "
       "university."}},
@@ -161,7 +170,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      340,
      9,
      0,
-     {"ورشکستگی یک بانک بزرگ، سپرده‌گذاران خشمگین را به منطقه‌ی تجاری آورده "
+     {"ورشکستگی یک بانک بزرگ، سپرده‌گذاران خشمگین را به منطقه‌ی تجاری "
+      "آورده "
       "است.",
       "The collapse of a major bank has brought angry savers into the business district."}},
     {9,
@@ -172,7 +182,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      260,
      8,
      0,
-     {"تعطیلی کارخانه‌ها کارگران را به منطقه‌ی صنعتی کنار رودخانه و مرکز ارتباطی آن کشانده "
+     {"تعطیلی کارخانه‌ها کارگران را به منطقه‌ی صنعتی کنار رودخانه و مرکز ارتباطی آن "
+      "کشانده "
       "است.",
       "Factory closures have drawn workers to the riverside industrial zone and its communications centre."}},
     {10,
@@ -194,7 +205,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      330,
      9,
      0,
-     {"شایعه‌ی تخریب بافت تاریخی، مردم را به مرکز شهر کشانده است؛ خیابان‌ها "
+     {"شایعه‌ی تخریب بافت تاریخی، مردم را به مرکز شهر کشانده است؛ "
+      "خیابان‌ها "
       "تنگ‌اند.",
       "Rumours that the old town will be demolished have drawn people to the historic centre; the streets "
       "are narrow."}},
@@ -206,7 +218,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      380,
      10,
      0,
-     {"اعتصاب عمومی به میدان ساختمان دولتی رسیده است و اتحادیه‌ها از همه‌ی شهر "
+     {"اعتصاب عمومی به میدان ساختمان دولتی رسیده است و اتحادیه‌ها از همه‌ی "
+      "شهر "
       "می‌آیند.",
       "A general strike has reached the government square, and the unions are coming from all over the "
       "city."}},
@@ -218,7 +231,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      400,
      10,
      0,
-     {"خانواده‌های قربانیان رانش کوه به کندی امدادرسانی معترض‌اند و سراغ بیمارستان رفته‌اند. نیروی "
+     {"خانواده‌های قربانیان رانش کوه به کندی امدادرسانی معترض‌اند و سراغ بیمارستان رفته‌اند. "
+      "نیروی "
       "کمکی دیر می‌رسد.",
       "Families of the landslide victims protest the slow rescue and have gone to the hospital. Support will "
       "arrive late."}},
@@ -230,7 +244,8 @@ const std::array<StageDef, MetaData::STAGE_COUNT> MetaData::STAGES{{
      450,
      10,
      0,
-     {"جمعیتی بزرگ در طلوع آفتاب به سمت مجموعه‌ی دولتی و مرکز پخش می‌رود و سهمی از آنتن "
+     {"جمعیتی بزرگ در طلوع آفتاب به سمت مجموعه‌ی دولتی و مرکز پخش می‌رود و سهمی از "
+      "آنتن "
       "می‌خواهد.",
       "At sunrise a huge crowd heads for the government complex and the broadcast centre, demanding "
       "airtime."}},
@@ -252,7 +267,7 @@ const std::array<std::pair<int, int>, 13> MetaData::ROUTE{{
     {14, 13},
 }};
 
-const std::array<Objective, 3> MetaData::OBJECTIVES{{
+const std::array<StageObjective, 3> MetaData::OBJECTIVES{{
     {"sites", {"حفظ نقاط حساس", "Protect key sites"}, 3},
     {"hold", {"دوام تا نیروی کمکی", "Hold until backup"}, 1},
     {"calm", {"پیامد پایین", "Low fallout"}, 1},
@@ -301,7 +316,8 @@ const std::array<IntroScene, 9> MetaData::IN_SCENES{{
      "t1",
      {"تماس اضطراری", "Emergency call"},
      {"هویت شما", "Who you are"},
-     {"آقای رئیس‌جمهور، از نیمه‌شب گزارش‌های جعلی درباره‌ی شما همه‌جا پخش شده است. می‌گویند کشور "
+     {"آقای رئیس‌جمهور، از نیمه‌شب گزارش‌های جعلی درباره‌ی شما همه‌جا پخش شده است. می‌گویند "
+      "کشور "
       "را فروخته‌اید و گریخته‌اید.",
       "Mr President, since midnight false reports about you have spread everywhere. They say you sold the "
       "country and fled."},
@@ -314,7 +330,8 @@ const std::array<IntroScene, 9> MetaData::IN_SCENES{{
      "t1",
      {"موج اطلاعات جعلی", "A wave of disinformation"},
      {"اعتماد عمومی", "Public trust"},
-     {"این یک کارزار هماهنگ است: هزاران حساب تازه یک دروغ را تکرار می‌کنند. اگر امروز جواب ندهیم، اعتماد "
+     {"این یک کارزار هماهنگ است: هزاران حساب تازه یک دروغ را تکرار می‌کنند. اگر امروز جواب ندهیم، "
+      "اعتماد "
       "مردم از دست می‌رود.",
       "This is a coordinated campaign: thousands of new accounts repeat the same lie. If we do not answer "
       "today, we lose the public's trust."},
@@ -327,7 +344,8 @@ const std::array<IntroScene, 9> MetaData::IN_SCENES{{
      "t1",
      {"خیابان‌ها", "The streets"},
      {"خشم عمومی", "Public anger"},
-     {"اعتراض‌ها در چند شهر شروع شده است. بیشتر مردم واقعاً خشمگین‌اند، اما گروه‌هایی جمعیت را به سمت "
+     {"اعتراض‌ها در چند شهر شروع شده است. بیشتر مردم واقعاً خشمگین‌اند، اما گروه‌هایی جمعیت را به "
+      "سمت "
       "مراکز حساس می‌برند.",
       "Protests have started in several cities. Most people are genuinely angry, but some groups are "
       "steering the crowds towards key sites."},
@@ -353,7 +371,8 @@ const std::array<IntroScene, 9> MetaData::IN_SCENES{{
      "t1",
      {"رد پای بیرونی", "A foreign trail"},
      {"استقلال کشور", "National independence"},
-     {"پشت این موج شبکه‌ای است که از بیرون مرزها اداره می‌شود. هدفشان مراکز حیاتی است: مخابرات، "
+     {"پشت این موج شبکه‌ای است که از بیرون مرزها اداره می‌شود. هدفشان مراکز حیاتی است: "
+      "مخابرات، "
       "پادگان‌ها و ساختمان‌های دولتی.",
       "Behind this wave is a network run from outside our borders. Its targets are the critical sites: "
       "telecoms, barracks and government buildings."},
@@ -379,7 +398,8 @@ const std::array<IntroScene, 9> MetaData::IN_SCENES{{
      "t2",
      {"فشار تصمیم", "Under pressure"},
      {"حالت شخصیت", "Character mood"},
-     {"من با رأی همین مردم اینجا هستم. نه می‌گذارم دروغ این کشور را بسوزاند، نه می‌گذارم کسی به مردمش "
+     {"من با رأی همین مردم اینجا هستم. نه می‌گذارم دروغ این کشور را بسوزاند، نه می‌گذارم کسی به "
+      "مردمش "
       "شلیک کند.",
       "I am here by these people's votes. I will not let lies burn this country, and I will not let anyone "
       "shoot at its people."},
@@ -392,7 +412,8 @@ const std::array<IntroScene, 9> MetaData::IN_SCENES{{
      "t2",
      {"اولین فرمان", "The first order"},
      {"تصمیم شما", "Your decision"},
-     {"وقت تصمیم است. اولین فرمان امروز من مسیر همه‌چیز را تعیین می‌کند. کدام را صادر "
+     {"وقت تصمیم است. اولین فرمان امروز من مسیر همه‌چیز را تعیین می‌کند. کدام را "
+      "صادر "
       "کنم؟",
       "It is time to decide. My first order today sets the course for everything that follows. Which one do "
       "I give?"},
@@ -405,7 +426,8 @@ const std::array<IntroScene, 9> MetaData::IN_SCENES{{
      "calm",
      {"آغاز مسئولیت", "Taking responsibility"},
      {"پایان آموزش", "End of the tutorial"},
-     {"فرمان صادر شد. از این لحظه هر شهر یک آزمون است. آرامش را حفظ می‌کنیم، مراکز را نگه می‌داریم و به "
+     {"فرمان صادر شد. از این لحظه هر شهر یک آزمون است. آرامش را حفظ می‌کنیم، مراکز را نگه می‌داریم و "
+      "به "
       "مردم پاسخ می‌دهیم.",
       "The order is given. From now on every city is a test. We keep the peace, hold the sites and answer to "
       "the people."},

@@ -33,7 +33,7 @@ struct StageDef {
     TextRow brief;
 };
 
-struct Objective {
+struct StageObjective {
     std::string_view k;  // field of the result record the goal reads
     TextRow t;
     int max = 1;  // the value at which the goal is met
@@ -102,7 +102,7 @@ class MetaData {
     // The fourteen looks, numbered 1..14 at [0..13] (the world's table).
     static const std::array<StageLook, STAGE_COUNT>& LOOKS() { return WorldData::LOOKS; }
     static const std::array<std::pair<int, int>, 13> ROUTE;
-    static const std::array<Objective, 3> OBJECTIVES;
+    static const std::array<StageObjective, 3> OBJECTIVES;
     static const std::array<Rank, 6> RANKS;
 
     static const std::array<Meter, 4> IN_METERS;
