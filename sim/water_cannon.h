@@ -56,6 +56,8 @@ public:
     V3 landing() const;
     // The densest cluster of protesters 7..30 m ahead; unset when there is none
     V2 pick_target();
+    // Moves everyone standing in the truck's way out of it (after every motion step)
+    void push_people();
     // Entry reach around the police centre for a camera zoom, clamped into [14, 34] m
     static double entry_reach(double zoom);
 
@@ -107,7 +109,6 @@ private:
     void drive_step(double dt);
     void drive_move(double dt);
     void bicycle(double dist, double delta);
-    void push_people();
     bool hits_world() const;
     bool hit_big(V2 p) const;
     void sync_box();

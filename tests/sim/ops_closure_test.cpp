@@ -1,0 +1,147 @@
+// Road-closure placement: the layout across the street, rotation, the two-good-spots rule,
+// commit, cancel, and the closure's barriers, keep-off circles and note.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sim/crowd_ctl.h"
+#include "sim/ops_ctl.h"
+#include "tests/sim/battle_harness.h"
+
+namespace zk {
+namespace {
+
+using test::Battle;
+
+// A street along z: building walls on both sides, their faces half_width from x = 0
+void street(Battle& b, double half_width) {
+    b.sim.nav.add_box(-half_width - 3.0, 0.0, 3.0, 30.0, 0.0, true);
+    b.sim.nav.add_box(half_width + 3.0, 0.0, 3.0, 30.0, 0.0, true);
+    b.sim.nav.refresh();
+}
+
+int good_spots(const OpsCtl& ops) {
+    int n = 0;
+    for (const PlaceSpot& sp : ops.place_pts) n += sp.flag;
+    return n;
+}
+
+TEST(OpsClosure, LayoutRunsAcrossTheStreetAndRotates) {
+    Battle b;
+    b.clear_field();
+    street(b, 5.0);
+    OpsCtl& ops = *b.sim.ops;
+    ASSERT_TRUE(ops.use_op(nm::road_closed));
+    EXPECT_TRUE(ops.placing);
+    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
+
+    ops.layout_placing(V2(0.0, 0.0));
+    ASSERT_EQ(ops.place_pts.size(), 5u);
+    EXPECT_DOUBLE_EQ(ops.place_yaw, 0.0);
+    EXPECT_DOUBLE_EQ(ops.place_pts[0].x, -4.4);
+    EXPECT_DOUBLE_EQ(ops.place_pts[4].x, 4.4);
+    EXPECT_DOUBLE_EQ(ops.place_pts[4].z, 0.0);
+    // In a 10 m street the outer spots touch the walls' clearance and are rejected
+    EXPECT_EQ(ops.place_pts[0].flag, 0);
+    EXPECT_EQ(ops.place_pts[4].flag, 0);
+    EXPECT_EQ(good_spots(ops), 3);
+    EXPECT_TRUE(ops.place_ok);
+
+    ops.rotate_placing();
+    EXPECT_DOUBLE_EQ(ops.place_yaw, PI / 2);
+    EXPECT_DOUBLE_EQ(ops.place_pts[0].z, -4.4);
+    EXPECT_EQ(good_spots(ops), 5);
+    ops.rotate_placing();
+    EXPECT_DOUBLE_EQ(ops.place_yaw, 0.0);
+    EXPECT_EQ(good_spots(ops), 3);
+}
+
+TEST(OpsClosure, FewerThanTwoGoodSpotsRefusesTheCommit) {
+    Battle b;
+    b.clear_field();
+    street(b, 1.5);
+    OpsCtl& ops = *b.sim.ops;
+    ASSERT_TRUE(ops.use_op(nm::road_closed));
+    ops.layout_placing(V2(0.0, 0.0));
+    EXPECT_EQ(good_spots(ops), 1);
+    EXPECT_FALSE(ops.place_ok);
+    const int warned = b.audio.count("ui_warning");
+    ops.commit_placing();
+    EXPECT_EQ(b.audio.count("ui_warning"), warned + 1);
+    EXPECT_TRUE(ops.placing);
+    EXPECT_TRUE(ops.props.empty());
+    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
+}
+
+TEST(OpsClosure, CommitBuildsBarriersAtTheGoodSpotsForSixtySeconds) {
+    Battle b;
+    b.clear_field();
+    street(b, 5.0);
+    OpsCtl& ops = *b.sim.ops;
+    // The middle good spot (0, 0) lies 13.5 m from site B; site A is moved out of reach
+    b.sim.sites[0].p = V2(40.0, 40.0);
+    b.sim.sites[1].p = V2(13.5, 0.0);
+    std::vector<std::string> notes;
+    b.sim.note.connect([&](std::string, std::string en) { notes.push_back(std::move(en)); });
+    std::vector<std::string> hints;
+    b.sim.hint.connect([&](std::string fa, std::string, double) { hints.push_back(std::move(fa)); });
+
+    ASSERT_TRUE(ops.use_op(nm::road_closed));
+    ops.layout_placing(V2(0.0, 0.0));
+    const int boxes = b.sim.nav.count();
+    ops.commit_placing();
+    EXPECT_FALSE(ops.placing);
+    EXPECT_TRUE(ops.place_pts.empty());
+    ASSERT_FALSE(hints.empty());
+    EXPECT_EQ(hints.back(), "");
+    ASSERT_EQ(ops.props.size(), 3u);
+    EXPECT_EQ(b.sim.nav.count(), boxes + 3);
+    EXPECT_DOUBLE_EQ(ops.props[0]->p.x, -2.2);
+    EXPECT_DOUBLE_EQ(ops.props[2]->p.x, 2.2);
+    EXPECT_EQ(ops.props[1]->model, Name("jersey_barrier"));
+    ASSERT_EQ(b.sim.cro->blocks.size(), 3u);
+    EXPECT_DOUBLE_EQ(b.sim.cro->blocks[1].r, 1.7);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0], "Road to the " + std::string(GC::OBJECTIVES[1].name_en) + " closed");
+    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::active);
+    // The barriers' boxes close the street to walking from the next tick
+    b.sim.step(GC::DT);
+    EXPECT_TRUE(b.sim.nav.blocked(1.0, 0.0, 0.05));
+
+    b.run(60.1);
+    EXPECT_TRUE(ops.props.empty());
+    EXPECT_TRUE(b.sim.cro->blocks.empty());
+    EXPECT_EQ(b.sim.nav.count(), boxes);
+    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::cool);
+}
+
+TEST(OpsClosure, CancelClosesTheToolAndKeepsTheOperationReady) {
+    Battle b;
+    b.clear_field();
+    OpsCtl& ops = *b.sim.ops;
+    std::vector<std::string> hints;
+    b.sim.hint.connect([&](std::string fa, std::string, double) { hints.push_back(std::move(fa)); });
+    ASSERT_TRUE(ops.use_op(nm::road_closed));
+    ASSERT_EQ(hints.size(), 1u);
+    EXPECT_EQ(hints[0], "محل بستن مسیر را انتخاب کنید — کلیک: ساخت · R: چرخش · راست‌کلیک: لغو");
+    ops.layout_placing(V2(0.0, 0.0));
+    ops.cancel_placing();
+    EXPECT_FALSE(ops.placing);
+    EXPECT_TRUE(ops.place_pts.empty());
+    EXPECT_EQ(hints.back(), "");
+    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
+    // Cancelling a closed tool does nothing
+    ops.cancel_placing();
+    EXPECT_EQ(hints.size(), 2u);
+    // A commit after the stage ended builds nothing but closes the tool
+    ASSERT_TRUE(ops.use_op(nm::road_closed));
+    ops.layout_placing(V2(0.0, 0.0));
+    b.sim.end_game(true, nullptr);
+    ops.commit_placing();
+    EXPECT_FALSE(ops.placing);
+    EXPECT_TRUE(ops.props.empty());
+}
+
+}  // namespace
+}  // namespace zk
