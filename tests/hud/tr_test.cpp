@@ -10,6 +10,8 @@
 #include "services/i18n.h"
 #include "services/save.h"
 #include "services/service_lookup.h"
+#include "sim/gc.h"
+#include "sim/ops_ctl.h"
 
 using namespace zk;
 
@@ -137,4 +139,15 @@ TEST(Tr, BattleTextsHaveRows) {
                                             "در حال آبپاشی",
                                             "مستقر"};
     for (const std::string& fa : texts) EXPECT_TRUE(Tr::EN().contains(fa)) << fa;
+}
+
+// The battle's own tables, as it hands them over: every operation's title and description and
+// every site name translate to the English the battle itself carries.
+TEST(Tr, TheBattlesOperationsAndSitesTranslate) {
+    MainTree m("en");
+    for (const OpDef& op : OpsCtl::OPS) {
+        EXPECT_EQ(Tr::t(op.title), op.title_en) << op.title;
+        EXPECT_EQ(Tr::t(op.desc), op.desc_en) << op.desc;
+    }
+    for (const Objective& site : GC::OBJECTIVES) EXPECT_TRUE(Tr::EN().contains(site.name)) << site.name;
 }
