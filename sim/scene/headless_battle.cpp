@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/scene/scene_tree.h"
+#include "services/campaign.h"
+#include "services/service_lookup.h"
 #include "sim/gc.h"
 #include "sim/ops_ctl.h"
 
@@ -33,10 +35,16 @@ void HeadlessBattle::_ready() {
     tree->set_physics_ticks_per_second(GC::TICK_HZ);
     tree->set_max_physics_steps_per_frame(4);
 
-    // The game scene's order: setup, apply_stage, cam_zoom, spawn_initial.
+    // The game scene's order: setup, apply_stage, cam_zoom, spawn_initial. The stage record and
+    // the force allocation come from the campaign service when there is one.
     SimStage stage;
     stage.id = _opt.stage;
     ForceAllocation L = GC::fallback_loadout(_opt.stage);
+    if (Campaign* campaign = find_service<Campaign>(tree, "Campaign")) {
+        _campaign = std::make_unique<CampaignSource>(*campaign);
+        stage = _campaign->stage(_opt.stage);
+        L = _campaign->loadout(_opt.stage);
+    }
     if (!L.bang) L.bang = 3;
     _sim->setup(&_district, nullptr, stage, L, DEFAULT_QUALITY_LOW, DEFAULT_MAX_CROWD, _opt.seed);
     _seed = _sim->rng.seed();
@@ -60,6 +68,8 @@ void HeadlessBattle::_physics_process(double /*dt*/) {
     check_positions();
     if (_sim->over || _sim->tick >= _max_ticks) {
         _finished = true;
+        // A battle that ended is recorded as the game-over screen records it.
+        if (_sim->over && _campaign) _campaign->finish(_opt.stage, _sim->result());
         get_tree()->quit(0);
     }
 }

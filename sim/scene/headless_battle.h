@@ -12,6 +12,7 @@
 #include "engine/scene/node.h"
 #include "sim/fixture_district.h"
 #include "sim/game_sim.h"
+#include "sim/scene/campaign_source.h"
 
 namespace zk {
 
@@ -45,6 +46,7 @@ private:
     BattleRunOptions _opt;
     FixtureDistrict _district;
     std::unique_ptr<GameSim> _sim;
+    std::unique_ptr<CampaignSource> _campaign;  // when the tree holds the campaign service
     int64_t _max_ticks = 0;
     uint64_t _seed = 0;
     bool _finished = false;

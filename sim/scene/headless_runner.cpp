@@ -8,6 +8,9 @@
 #include "engine/app/headless_app.h"
 #include "engine/core/json.h"
 #include "engine/scene/scene_tree.h"
+#include "services/campaign.h"
+#include "services/service_lookup.h"
+#include "services/services.h"
 
 namespace zk {
 
@@ -54,10 +57,17 @@ int HeadlessRunner::run(const engine::Args& args) {
         return 2;
     }
     engine::SceneTree tree;
-    auto node = std::make_unique<HeadlessBattle>(*opt);
+    // The services come first, as in the game: the save store reads --save= (a path, or "none"
+    // to keep everything in memory); the stage is --stage or the campaign's current one.
+    const Services services = Services::install(tree, args.save_path());
+    BattleRunOptions run_opt = *opt;
+    if (!args.has("stage")) run_opt.stage = services.campaign->current();
+    services.campaign->set_current(run_opt.stage);
+    auto node = std::make_unique<HeadlessBattle>(run_opt);
     HeadlessBattle* battle = node.get();
     tree.set_current_scene(std::move(node));
     const int code = engine::HeadlessApp::run(tree);
+    set_main_tree(nullptr);
     std::printf("%s\n", engine::dump_json(battle->report()).c_str());
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", engine::dump_json(battle->timing()).c_str());
