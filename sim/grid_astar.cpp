@@ -7,7 +7,6 @@
 namespace zk {
 
 namespace {
-constexpr float SQRT2 = 1.41421356f;
 // Neighbour offsets: the four orthogonal steps first, then the diagonals; diagonal d needs the
 // orthogonal steps ORTHO_A[d] and ORTHO_B[d] free.
 constexpr int DK[8] = {1, -1, 0, 0, 1, -1, 1, -1};
@@ -15,8 +14,15 @@ constexpr int DJ[8] = {0, 0, 1, -1, 1, 1, -1, -1};
 constexpr int ORTHO_A[8] = {0, 0, 0, 0, 0, 1, 0, 1};  // the x step of each diagonal
 constexpr int ORTHO_B[8] = {0, 0, 0, 0, 2, 2, 3, 3};  // the z step of each diagonal
 
-// Heap order: smaller f first; equal f by lower cell index, so searches are repeatable.
-bool heap_less(float fa, int ca, float fb, int cb) { return fa > fb || (fa == fb && ca > cb); }
+// Heap order: smaller f first; on equal f the larger g (nearer the goal) first, which keeps
+// open ground from flooding; then the lower cell index, so searches are repeatable.
+struct HeapOrder {
+    bool operator()(const GridAStar::HeapItem& a, const GridAStar::HeapItem& b) const {
+        if (a.f != b.f) return a.f > b.f;
+        if (a.g != b.g) return a.g < b.g;
+        return a.cell > b.cell;
+    }
+};
 }  // namespace
 
 void GridAStar::setup(int w, int h) {
@@ -25,10 +31,12 @@ void GridAStar::setup(int w, int h) {
     const size_t n = static_cast<size_t>(_w) * static_cast<size_t>(_h);
     _solid.assign(n, 0);
     _weight.assign(n, 1.0f);
+    _cost_s.assign(n, STEP);
+    _cost_d.assign(n, DIAG);
     _region.assign(n, 0);
     _stamp.assign(n, 0);
     _closed.assign(n, 0);
-    _g.assign(n, 0.0f);
+    _g.assign(n, 0);
     _parent.assign(n, -1);
     _heap.clear();
     _heap.reserve(n / 4 + 64);
@@ -40,23 +48,32 @@ void GridAStar::setup(int w, int h) {
 void GridAStar::clear() {
     std::fill(_solid.begin(), _solid.end(), uint8_t{0});
     std::fill(_weight.begin(), _weight.end(), 1.0f);
+    std::fill(_cost_s.begin(), _cost_s.end(), STEP);
+    std::fill(_cost_d.begin(), _cost_d.end(), DIAG);
 }
 
-float GridAStar::estimate(int a, int b) const {
+void GridAStar::set_weight(int i, float w) {
+    const size_t u = static_cast<size_t>(i);
+    // Weights below 1 would make the estimate overshoot; the grids use 1 and more.
+    w = std::clamp(w, 1.0f, 1000.0f);
+    _weight[u] = w;
+    _cost_s[u] = static_cast<int32_t>(std::lround(w * STEP));
+    _cost_d[u] = static_cast<int32_t>(std::lround(w * DIAG));
+}
+
+int32_t GridAStar::estimate(int a, int b) const {
     const int dx = std::abs(a % _w - b % _w), dz = std::abs(a / _w - b / _w);
     const int lo = std::min(dx, dz), hi = std::max(dx, dz);
-    return static_cast<float>(hi - lo) + SQRT2 * static_cast<float>(lo);
+    return (hi - lo) * STEP + lo * DIAG;
 }
 
 void GridAStar::heap_push(HeapItem it) {
     _heap.push_back(it);
-    std::push_heap(_heap.begin(), _heap.end(),
-                   [](const HeapItem& x, const HeapItem& y) { return heap_less(x.f, x.cell, y.f, y.cell); });
+    std::push_heap(_heap.begin(), _heap.end(), HeapOrder{});
 }
 
 GridAStar::HeapItem GridAStar::heap_pop() {
-    std::pop_heap(_heap.begin(), _heap.end(),
-                  [](const HeapItem& x, const HeapItem& y) { return heap_less(x.f, x.cell, y.f, y.cell); });
+    std::pop_heap(_heap.begin(), _heap.end(), HeapOrder{});
     const HeapItem it = _heap.back();
     _heap.pop_back();
     return it;
@@ -113,17 +130,17 @@ bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_pa
         _search_id = 1;
     }
     _heap.clear();
-    auto open = [&](int c, float g, int parent) {
+    auto open = [&](int c, int32_t g, int parent) {
         _stamp[static_cast<size_t>(c)] = _search_id;
         _closed[static_cast<size_t>(c)] = 0;
         _g[static_cast<size_t>(c)] = g;
         _parent[static_cast<size_t>(c)] = parent;
-        heap_push({g + estimate(c, goal), c});
+        heap_push({g + estimate(c, goal), g, c});
     };
     open(start, 0.0f, -1);
 
     int best = start;
-    float best_h = estimate(start, goal);
+    int32_t best_h = estimate(start, goal);
     bool reached = false;
     while (!_heap.empty()) {
         const HeapItem it = heap_pop();
@@ -135,7 +152,7 @@ bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_pa
             reached = true;
             break;
         }
-        const float hc = estimate(c, goal);
+        const int32_t hc = estimate(c, goal);
         if (hc < best_h || (hc == best_h && c < best)) {
             best_h = hc;
             best = c;
@@ -153,7 +170,7 @@ bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_pa
             } else if (!free_dir[ORTHO_A[d]] || !free_dir[ORTHO_B[d]]) {
                 continue;  // no corner cutting
             }
-            const float g = _g[ci] + (d < 4 ? 1.0f : SQRT2) * _weight[nu];
+            const int32_t g = _g[ci] + (d < 4 ? _cost_s[nu] : _cost_d[nu]);
             if (_stamp[nu] == _search_id) {
                 if (_closed[nu] || g >= _g[nu]) continue;
             }

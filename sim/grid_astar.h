@@ -24,7 +24,7 @@ public:
     void clear();  // every cell free, weight 1
     void set_solid(int i, bool solid) { _solid[static_cast<size_t>(i)] = solid ? 1 : 0; }
     bool is_solid(int i) const { return _solid[static_cast<size_t>(i)] != 0; }
-    void set_weight(int i, float w) { _weight[static_cast<size_t>(i)] = w; }
+    void set_weight(int i, float w);
     float weight(int i) const { return _weight[static_cast<size_t>(i)]; }
 
     // Labels the connected regions of free cells; solid cells get -1.
@@ -38,23 +38,29 @@ public:
     // of the goal (only possible with allow_partial; without it a short path is returned empty).
     bool search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial = nullptr);
 
-private:
+    // Costs are whole numbers of 1/1000 cell, so equal paths tie exactly.
+    static constexpr int32_t STEP = 1000;
+    static constexpr int32_t DIAG = 1414;
     struct HeapItem {
-        float f;
+        int32_t f;
+        int32_t g;
         int cell;
     };
-    float estimate(int a, int b) const;
+
+private:
+    int32_t estimate(int a, int b) const;
     void heap_push(HeapItem it);
     HeapItem heap_pop();
 
     int _w = 0, _h = 0;
     std::vector<uint8_t> _solid;
     std::vector<float> _weight;
+    std::vector<int32_t> _cost_s, _cost_d;  // cost of entering a cell straight and diagonally
     std::vector<int> _region;
     // Per-search state, valid where _stamp equals _search_id.
     std::vector<uint32_t> _stamp;
     std::vector<uint8_t> _closed;
-    std::vector<float> _g;
+    std::vector<int32_t> _g;
     std::vector<int> _parent;
     std::vector<HeapItem> _heap;
     std::vector<int> _queue;  // flood fill

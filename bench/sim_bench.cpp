@@ -1,0 +1,116 @@
+// Battle model costs: one tick of the whole battle on the fallback district at the stage's crowd
+// cap and at four times it, and grid path searches on a district-sized grid.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "sim/crowd_ctl.h"
+#include "sim/fixture_district.h"
+#include "sim/game_sim.h"
+#include "sim/gc.h"
+#include "sim/grid_astar.h"
+
+namespace {
+
+using zk::GameSim;
+using zk::GC;
+using zk::V2;
+
+// A battle whose crowd is filled to its cap (times crowd_mul) around the rally point, then run
+// for two seconds so every controller has settled into its routine.
+struct FullBattle {
+    zk::FixtureDistrict district;
+    GameSim sim;
+    FullBattle(int stage, int crowd_mul) {
+        zk::SimStage st;
+        st.id = stage;
+        zk::ForceAllocation L = GC::fallback_loadout(stage);
+        sim.setup(&district, nullptr, st, L, false, 0, 12345);
+        sim.CROWD_MAX *= crowd_mul;
+        sim.spawn_initial();
+        const int want = sim.CROWD_MAX;
+        for (int i = static_cast<int>(sim.crowd.size()); i < want; ++i) {
+            const double a = sim.rng.randf_range(0.0, zk::TAU);
+            const double r = 10.0 * std::sqrt(sim.rng.randf());
+            const V2 p = sim.nav.snap_free(V2(std::cos(a) * r, 14.0 + std::sin(a) * r));
+            zk::Agent* c = sim.spawn_agent(false, p, zk::yaw_to(p, V2(0.0, 0.0)));
+            sim.cro->init_protester(c, false);
+        }
+        for (int i = 0; i < 60; ++i) sim.step(GC::DT);
+    }
+};
+
+void BM_StepStageCrowd(benchmark::State& state) {
+    FullBattle b(static_cast<int>(state.range(0)), 1);
+    for (auto _ : state) b.sim.step(GC::DT);
+    state.counters["crowd"] = static_cast<double>(b.sim.crowd.size());
+    state.counters["agents"] = static_cast<double>(b.sim.agents.size());
+}
+BENCHMARK(BM_StepStageCrowd)->Arg(1)->Arg(14)->Unit(benchmark::kMicrosecond);
+
+void BM_StepFourTimesCrowd(benchmark::State& state) {
+    FullBattle b(static_cast<int>(state.range(0)), 4);
+    for (auto _ : state) b.sim.step(GC::DT);
+    state.counters["crowd"] = static_cast<double>(b.sim.crowd.size());
+    state.counters["agents"] = static_cast<double>(b.sim.agents.size());
+}
+BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Unit(benchmark::kMicrosecond);
+
+// 232 x 248 cells: a 116 m x 124 m district at 0.5 m cells.
+constexpr int GW = 232, GH = 248;
+
+void BM_AStarOpen(benchmark::State& state) {
+    zk::GridAStar g;
+    g.setup(GW, GH);
+    g.label_regions();
+    std::vector<int> path;
+    for (auto _ : state) {
+        g.search(g.index(2, 2), g.index(GW - 3, GH - 3), path, true);
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["cells"] = static_cast<double>(path.size());
+}
+BENCHMARK(BM_AStarOpen)->Unit(benchmark::kMicrosecond);
+
+// City blocks with streets between them: a long path across the whole grid.
+void BM_AStarLongCity(benchmark::State& state) {
+    zk::GridAStar g;
+    g.setup(GW, GH);
+    for (int j = 0; j < GH; ++j)
+        for (int k = 0; k < GW; ++k) {
+            const bool street = (k % 40) < 12 || (j % 44) < 12;
+            if (!street) g.set_solid(g.index(k, j), true);
+        }
+    g.label_regions();
+    std::vector<int> path;
+    for (auto _ : state) {
+        g.search(g.index(4, 4), g.index(GW - 5, GH - 5), path, true);
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["cells"] = static_cast<double>(path.size());
+}
+BENCHMARK(BM_AStarLongCity)->Unit(benchmark::kMicrosecond);
+
+// Serpentine walls: the path has to sweep the whole grid back and forth.
+void BM_AStarLongSerpentine(benchmark::State& state) {
+    zk::GridAStar g;
+    g.setup(GW, GH);
+    for (int j = 8; j < GH; j += 16)
+        for (int k = 0; k < GW; ++k) {
+            const bool gap = ((j / 16) % 2 == 0) ? k >= GW - 6 : k < 6;
+            if (!gap) g.set_solid(g.index(k, j), true);
+        }
+    g.label_regions();
+    std::vector<int> path;
+    for (auto _ : state) {
+        g.search(g.index(2, 2), g.index(GW - 3, GH - 3), path, true);
+        benchmark::DoNotOptimize(path.data());
+    }
+    state.counters["cells"] = static_cast<double>(path.size());
+}
+BENCHMARK(BM_AStarLongSerpentine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
