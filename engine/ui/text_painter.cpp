@@ -17,8 +17,11 @@ void TextPainter::begin_frame() {
 }
 
 const std::shared_ptr<Texture>& TextPainter::texture() {
-    if (!_tex) _tex = Texture::from_image(Image(_atlas.size(), _atlas.size(), ImageFormat::R8));
-    if (_atlas.dirty()) {
+    if (!_tex) {
+        _tex = Texture::from_image(Image(_atlas.size(), _atlas.size(), ImageFormat::R8));
+        _tex->set_data(_atlas.pixels().data(), _atlas.pixels().size());
+        _atlas.clear_dirty();
+    } else if (_atlas.dirty()) {
         _tex->set_data(_atlas.pixels().data(), _atlas.pixels().size());
         _atlas.clear_dirty();
     }

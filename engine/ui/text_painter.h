@@ -28,6 +28,9 @@ public:
               const glm::vec4& color, const TextEffects& fx = {});
     GlyphAtlas& atlas() { return _atlas; }
     const std::shared_ptr<Texture>& texture();
+    // Lets go of the atlas picture (and its device texture) while the device still lives;
+    // the next draw makes a new one from the atlas.
+    void drop_texture() { _tex.reset(); }
 
 private:
     void glyphs(Canvas& c, const std::vector<PlacedGlyph>& placed, glm::vec2 origin, float size, float scale,

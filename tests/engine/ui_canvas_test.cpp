@@ -1,0 +1,265 @@
+// The canvas recording, style box geometry, layers, sub-viewports and run-time images, on the
+// null device.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/gfx/canvas_renderer.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/null_device.h"
+#include "engine/gfx/texture.h"
+#include "engine/scene/canvas_layer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/style_box.h"
+#include "engine/ui/sub_viewport.h"
+#include "engine/ui/ui_images.h"
+#include "engine/ui/ui_renderer.h"
+#include "tests/engine/ui_fixture.h"
+
+using namespace zk::engine;
+using zk::engine::test::UiTest;
+
+namespace {
+
+std::shared_ptr<Texture> tex(int w, int h) { return Texture::from_image(Image(w, h)); }
+
+bool near_point(const std::vector<CanvasVertex>& v, glm::vec2 p, float eps = 0.01f) {
+    return std::any_of(v.begin(), v.end(), [&](const CanvasVertex& x) { return glm::distance(x.pos, p) < eps; });
+}
+
+}  // namespace
+
+TEST(Canvas, BatchesByStateClipsAndModulates) {
+    Canvas c;
+    c.begin({100, 100});
+    c.draw_rect(Rect2(0, 0, 10, 10), glm::vec4(1, 0, 0, 1));
+    c.draw_line({0, 0}, {10, 0}, glm::vec4(1), 2);
+    EXPECT_EQ(c.batches().size(), 1u);
+    auto t = tex(4, 4);
+    c.draw_texture_rect(t, Rect2(0, 0, 8, 8));
+    c.draw_texture_rect(t, Rect2(8, 0, 8, 8), false, glm::vec4(1), true);
+    EXPECT_EQ(c.batches().size(), 2u);
+    // Flipped horizontally: the left edge samples u = 1.
+    EXPECT_FLOAT_EQ(c.vertices()[c.vertices().size() - 4].uv.x, 1.0f);
+
+    glm::mat3 m(1.0f);
+    m[2] = glm::vec3(20, 30, 1);
+    c.push_transform(m);
+    c.push_clip(Rect2(0, 0, 50, 50));
+    c.push_clip(Rect2(40, 40, 100, 100));
+    c.push_modulate(glm::vec4(2, 2, 2, 0.5f));
+    c.draw_rect(Rect2(0, 0, 5, 5), glm::vec4(0.25f, 0.5f, 1, 1));
+    ASSERT_EQ(c.batches().size(), 3u);
+    EXPECT_TRUE(c.batches().back().clip);
+    EXPECT_EQ(c.batches().back().clip_rect, Rect2(60, 70, 10, 10));  // both clips, in target pixels
+    EXPECT_EQ(c.vertices().back().color, glm::vec4(0.5f, 1, 2, 0.5f));  // above 1 allowed
+    EXPECT_EQ(c.vertices().back().pos, glm::vec2(20, 35));
+    c.pop_modulate();
+    c.push_clip(Rect2(500, 500, 1, 1));
+    EXPECT_TRUE(c.clipped_out());
+    const size_t n = c.vertices().size();
+    c.draw_rect(Rect2(0, 0, 5, 5), glm::vec4(1));
+    EXPECT_EQ(c.vertices().size(), n);
+
+    // Degenerate input draws nothing.
+    c.begin({100, 100});
+    c.draw_rect(Rect2(0, 0, 0, 10), glm::vec4(1));
+    c.draw_line({1, 1}, {1, 1}, glm::vec4(1));
+    const glm::vec2 one[1] = {{1, 1}};
+    c.draw_polyline(one, glm::vec4(1));
+    c.draw_texture_rect(nullptr, Rect2(0, 0, 5, 5));
+    c.draw_texture_rect(tex(4, 4), Rect2(0, 0, 5, 5), true);  // tiles: 2 x 2 quads, last ones cut
+    EXPECT_EQ(c.vertices().size(), 16u);
+}
+
+TEST(Canvas, StyleBoxesChamferRoundShadowAndSkipEmptyRects) {
+    Canvas c;
+    StyleBoxFlat chamfer;
+    chamfer.bg_color = glm::vec4(0.1f, 0.2f, 0.3f, 1);
+    chamfer.corner_radius = {10, 0, 10, 0};
+    chamfer.corner_detail = 1;
+    chamfer.anti_aliasing = false;
+    c.begin({200, 200});
+    chamfer.draw(c, Rect2(0, 0, 100, 50));
+    // The cut corners are straight 45-degree segments; the others are square.
+    EXPECT_TRUE(near_point(c.vertices(), {0, 10}));
+    EXPECT_TRUE(near_point(c.vertices(), {10, 0}));
+    EXPECT_TRUE(near_point(c.vertices(), {90, 50}));
+    EXPECT_TRUE(near_point(c.vertices(), {100, 0}));
+    EXPECT_FALSE(near_point(c.vertices(), {0, 0}));
+
+    StyleBoxFlat round;
+    round.set_corner_radius_all(12);
+    round.corner_detail = 6;
+    round.shadow_size = 8;
+    round.shadow_color = glm::vec4(0, 0, 0, 0.5f);
+    round.shadow_offset = {0, 4};
+    round.set_border_width_all(2);
+    round.border_color = glm::vec4(1, 1, 1, 1);
+    c.begin({200, 200});
+    round.draw(c, Rect2(20, 20, 100, 60));
+    // The shadow fades out to alpha 0 beyond the box, by its size and offset.
+    float lowest = 0;
+    bool faded = false;
+    for (const CanvasVertex& v : c.vertices()) {
+        lowest = std::max(lowest, v.pos.y);
+        faded |= v.color.a == 0.0f && v.pos.y > 80;
+    }
+    EXPECT_NEAR(lowest, 20 + 60 + 4 + 8, 0.01);
+    EXPECT_TRUE(faded);
+    // Corners too large for the box are scaled down to fit.
+    c.begin({200, 200});
+    round.shadow_size = 0;
+    round.set_corner_radius_all(500);
+    round.draw(c, Rect2(0, 0, 40, 20));
+    for (const CanvasVertex& v : c.vertices()) EXPECT_TRUE(v.pos.x >= -1 && v.pos.x <= 41 && v.pos.y >= -1 && v.pos.y <= 21);
+
+    // A box that is not laid out yet draws nothing.
+    c.begin({200, 200});
+    round.draw(c, Rect2(0, 0, 0, 0));
+    round.draw(c, Rect2(0, 0, 100, -5));
+    EXPECT_TRUE(c.vertices().empty());
+    for (const CanvasVertex& v : c.vertices()) EXPECT_TRUE(std::isfinite(v.pos.x));
+
+    StyleBoxFlat m;
+    m.set_border_width_all(3);
+    EXPECT_EQ(m.minimum_size(), glm::vec2(6, 6));  // margins default to the borders
+    m.content_margin = {1, 2, 3, 4};
+    EXPECT_EQ(m.content_rect(Rect2(0, 0, 10, 10)), Rect2(1, 2, 6, 4));
+}
+
+TEST_F(UiTest, LayersDrawInIndexOrderWithSubtreeAndSelfTints) {
+    auto colour_box = [](Node* parent, glm::vec4 col) {
+        auto* c = parent->emplace_child<Control>();
+        c->set_rect(Rect2(0, 0, 10, 10));
+        c->draw_fn = [col](Control&, Canvas& cv) { cv.draw_rect(Rect2(0, 0, 10, 10), col); };
+        return c;
+    };
+    auto* pause = add<CanvasLayer>(vp, 90);
+    auto* hud = add<CanvasLayer>(vp, 10);
+    auto* hidden = add<CanvasLayer>(vp, 95);
+    hidden->set_visible(false);
+    Control* p = colour_box(pause, {0, 0, 1, 1});
+    Control* h = colour_box(hud, {1, 0, 0, 1});
+    Control* child = colour_box(h, {0, 1, 0, 1});
+    colour_box(hidden, {1, 1, 1, 1});
+    h->set_modulate({1, 1, 1, 0.5f});
+    h->set_self_modulate({0.5f, 0.5f, 0.5f, 1});
+    (void)p;
+    Canvas c;
+    c.begin({400, 300});
+    vp->draw(c);
+    ASSERT_EQ(c.vertices().size(), 12u);
+    EXPECT_EQ(c.vertices()[0].color, glm::vec4(0.5f, 0, 0, 0.5f));  // HUD first, both tints
+    EXPECT_EQ(c.vertices()[4].color, glm::vec4(0, 1, 0, 0.5f));     // its child: subtree tint only
+    EXPECT_EQ(c.vertices()[8].color, glm::vec4(0, 0, 1, 1));        // pause over the HUD
+    child->hide();
+    c.begin({400, 300});
+    vp->draw(c);
+    EXPECT_EQ(c.vertices().size(), 8u);
+}
+
+TEST(CanvasRenderer, OneDrawPerBatchAndNothingForAZeroTarget) {
+    NullDevice dev;
+    CanvasRenderer r(dev);
+    Canvas c;
+    c.begin({64, 64});
+    c.draw_rect(Rect2(0, 0, 10, 10), glm::vec4(1));
+    c.draw_texture_rect(tex(2, 2), Rect2(0, 0, 10, 10));
+    c.push_material(CanvasMaterial::greyscale());
+    c.draw_rect(Rect2(0, 0, 10, 10), glm::vec4(1));
+    dev.begin_frame();
+    r.render(c, 0, {64, 64});
+    EXPECT_EQ(dev.draws().size(), 3u);
+    EXPECT_EQ(dev.draws()[0].state.blend, BlendMode::Alpha);
+    EXPECT_FALSE(dev.draws()[0].state.depth_test);
+    dev.begin_frame();
+    r.render(c, 0, {0, 64});
+    EXPECT_TRUE(dev.draws().empty());
+}
+
+TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
+    NullDevice dev;
+    UiRenderer ui(dev);
+    auto* box = add<SubViewportContainer>(vp);
+    box->set_rect(Rect2(100, 50, 200, 100));
+    auto* sub = add<SubViewport>(box, glm::ivec2(64, 64));
+    sub->update = SubViewport::Update::Once;
+    EXPECT_EQ(sub->size(), glm::vec2(200, 100));  // stretched to the container
+    auto* b = add<Button>(sub, "in");
+    b->set_rect(Rect2(150, 60, 40, 30));
+    int fired = 0;
+    b->pressed.connect([&] { ++fired; });
+
+    ui.render(*vp, 0, {400, 300});
+    ui.render(*vp, 0, {400, 300});
+    EXPECT_EQ(sub->times_rendered(), 1);
+    sub->request_update();
+    ui.render(*vp, 0, {400, 300});
+    EXPECT_EQ(sub->times_rendered(), 2);
+    EXPECT_EQ(sub->texture()->width(), 200);
+    // The container composites the picture as premultiplied colour.
+    const auto& batches = ui.canvas().batches();
+    EXPECT_TRUE(std::any_of(batches.begin(), batches.end(), [](const CanvasBatch& b) { return b.premultiplied; }));
+
+    UiEvent e;
+    e.kind = UiEventKind::MouseButton;
+    e.button = MOUSE_LEFT;
+    e.pos = {100 + 160, 50 + 70};
+    e.pressed = true;
+    vp->push_input(e);
+    e.pressed = false;
+    vp->push_input(e);
+    EXPECT_EQ(fired, 1);
+
+    // Without stretching the viewport keeps its size; a zero-sized one draws nothing.
+    box->stretch = false;
+    sub->set_size({0, 0});
+    sub->request_update();
+    ui.render(*vp, 0, {400, 300});
+    EXPECT_EQ(sub->times_rendered(), 2);
+    ui.render(*vp, 0, {0, 0});  // a minimised window
+    vp->remove_child(box);  // frees its target while the device lives
+}
+
+TEST(UiImages, GradientsAndSvgIconsMirrored) {
+    using namespace ui_images;
+    const Stops stops = {{0.0f, {0, 0, 0, 1}}, {0.5f, {1, 0, 0, 1}}, {1.0f, {1, 1, 1, 0}}};
+    EXPECT_EQ(sample(stops, -1), glm::vec4(0, 0, 0, 1));
+    EXPECT_EQ(sample(stops, 0.25f), glm::vec4(0.5f, 0, 0, 1));
+    EXPECT_EQ(sample(stops, 2), glm::vec4(1, 1, 1, 0));
+    const Image v = linear_gradient(4, 64, stops);
+    EXPECT_NEAR(v.get_pixel(0, 0).r, 0, 0.01);
+    EXPECT_NEAR(v.get_pixel(3, 63).a, 0, 0.01);
+    const Image hz = linear_gradient(64, 4, stops, true);
+    EXPECT_NEAR(hz.get_pixel(63, 0).g, 1, 0.01);
+    const Image rad = radial_gradient(128, 128, {0.5f, 0.5f}, {0.72f, 0.72f}, {{0.5f, {0, 0, 0, 0}}, {1.0f, {0, 0, 0, 1}}});
+    EXPECT_LT(rad.get_pixel(64, 64).a, 0.01);
+    EXPECT_GT(rad.get_pixel(0, 0).a, 0.9);
+    EXPECT_TRUE(linear_gradient(0, 4, stops).empty());
+
+    // A left-pointing chevron: ink on the left half; mirrored, on the right half.
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24" fill="none" )"
+        R"(stroke="#ff0000" stroke-width="2"><path d="M14.5 6 8.5 12l6 6"/></svg>)";
+    const Image plain = rasterize_svg(svg, 2.0f);
+    const Image mirrored = rasterize_svg(svg, 2.0f, true);
+    ASSERT_EQ(plain.width(), 48);
+    auto ink_x = [](const Image& img) {
+        float sum = 0, n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const float a = img.get_pixel(x, y).a;
+                sum += a * static_cast<float>(x);
+                n += a;
+            }
+        return n > 0 ? sum / n : -1.0f;
+    };
+    EXPECT_LT(ink_x(plain), 24);
+    EXPECT_GT(ink_x(mirrored), 24);
+    EXPECT_NEAR(ink_x(plain) + ink_x(mirrored), 47, 0.5);
+    const glm::vec4 red = plain.get_pixel(static_cast<int>(ink_x(plain)), 24);
+    (void)red;
+    EXPECT_TRUE(rasterize_svg("<svg", 1.0f).empty());
+    EXPECT_TRUE(rasterize_svg(svg, 0.0f).empty());
+}
