@@ -1,0 +1,224 @@
+// The interface on Mesa's software GL: a page with the Persian title, mixed and Persian-digit
+// labels, a chamfered and a rounded box with a shadow, a button in its states, a right-to-left
+// row and an SVG icon plain and mirrored. Saved as render/ui_page.png to look at.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/app/window.h"
+#include "engine/gfx/gl_device.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/texture.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/text/font.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/panel_container.h"
+#include "engine/ui/texture_rect.h"
+#include "engine/ui/ui_images.h"
+#include "engine/ui/ui_renderer.h"
+
+namespace zk::engine {
+namespace {
+
+constexpr int W = 640, H = 400;
+
+std::shared_ptr<Font> game_font(float weight) {
+    const std::string dir = std::string(ZK_SOURCE_DIR) + "/assets/fonts/";
+    auto latin = Font::load(dir + "vazirmatn-latin-wght-normal.woff2", weight);
+    auto persian = Font::load(dir + "vazirmatn-arabic-wght-normal.woff2", weight);
+    auto f = Font::make(latin ? latin->face() : nullptr);
+    f->set_fallbacks({persian, latin});
+    return f;
+}
+
+std::shared_ptr<StyleBoxFlat> flat(glm::vec4 bg, std::array<float, 4> corners, int detail) {
+    auto s = std::make_shared<StyleBoxFlat>();
+    s->bg_color = bg;
+    s->corner_radius = corners;
+    s->corner_detail = detail;
+    s->set_content_margin_all(8);
+    return s;
+}
+
+glm::vec4 hex(const char* h) {
+    unsigned v = 0;
+    std::sscanf(h, "%x", &v);
+    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
+            static_cast<float>(v & 255) / 255.0f, 1.0f};
+}
+
+float luma(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+class UiPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions o;
+        o.width = W;
+        o.height = H;
+        o.hidden = true;
+        o.vsync = false;
+        win = Window::open(o);
+        ASSERT_TRUE(win) << "no GL context (is SDL_VIDEODRIVER=offscreen set?)";
+        dev = std::make_unique<GlDevice>();
+        dev->set_window_size(W, H);
+        TargetDesc d;
+        d.w = W;
+        d.h = H;
+        d.depth = false;
+        target = dev->create_target(d);
+        Font::set_default(game_font(400));
+    }
+    void TearDown() override {
+        tree.reset();
+        ui.reset();
+        dev.reset();
+        win.reset();
+        Font::set_default(nullptr);
+    }
+    Image draw() {
+        ui->render(*vp, target, {W, H}, true, glm::vec4(hex("0b1416")));
+        Image img(W, H);
+        EXPECT_TRUE(dev->read_pixels(target, 0, 0, W, H, img.data().data()));
+        return img;
+    }
+    std::string save(const Image& img, const std::string& name) {
+        const std::string dir = std::string(ZK_BINARY_DIR) + "/render";
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(img.save_png(dir + "/" + name));
+        return dir + "/" + name;
+    }
+    // Columns of rect r that hold text ink (pixels much brighter than the background).
+    static std::pair<int, int> ink_span(const Image& img, const Rect2& r) {
+        int lo = 1 << 30, hi = -1;
+        for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.end().y); ++y)
+            for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.end().x); ++x)
+                if (luma(img.get_pixel(x, y)) > 0.5f) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return {lo, hi};
+    }
+
+    std::unique_ptr<Window> win;
+    std::unique_ptr<GlDevice> dev;
+    TargetHandle target = 0;
+    std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
+    std::unique_ptr<UiRenderer> ui;
+    Viewport* vp = nullptr;
+};
+
+TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
+    ui = std::make_unique<UiRenderer>(*dev);
+    vp = tree->root()->emplace_child<Viewport>();
+    vp->set_size({W, H});
+    auto* root = vp->emplace_child<Control>();
+    root->set_full_rect();
+
+    auto* title = root->emplace_child<Label>("زارموک");
+    title->add_font_override("font", game_font(800));
+    title->add_font_size_override("font_size", 56);
+    title->add_color_override("font_color", hex("e6eef0"));
+    title->set_rect(Rect2(340, 10, 280, 90));
+
+    auto* mixed = root->emplace_child<Label>("همه‌ی گردان‌ها (Q)");
+    mixed->add_font_size_override("font_size", 22);
+    mixed->add_color_override("font_color", hex("dfe8ea"));
+    mixed->set_rect(Rect2(340, 100, 280, 36));
+
+    auto* digits = root->emplace_child<Label>("امتیاز: ۱۲٬۳۴۵  -۱٬۲۳۴");
+    digits->add_font_size_override("font_size", 20);
+    digits->add_color_override("font_color", hex("2ed3b0"));
+    digits->set_rect(Rect2(340, 140, 280, 32));
+
+    auto* english = root->emplace_child<Label>("Squads R: 3 of 14");
+    english->add_font_size_override("font_size", 20);
+    english->set_uppercase(true);
+    english->set_rect(Rect2(340, 176, 280, 30));
+
+    // A chamfered panel and a rounded one with a shadow.
+    auto* chamfer = root->emplace_child<Panel>();
+    chamfer->add_stylebox_override("panel", flat(hex("16323a"), {14, 0, 14, 0}, 1));
+    chamfer->set_rect(Rect2(20, 20, 140, 80));
+    auto rounded = flat(hex("1d4a44"), {16, 16, 16, 16}, 6);
+    rounded->shadow_size = 12;
+    rounded->shadow_color = {0, 0, 0, 0.9f};
+    rounded->shadow_offset = {0, 6};
+    rounded->set_border_width_all(2);
+    rounded->border_color = hex("2ed3b0");
+    auto* round = root->emplace_child<Panel>();
+    round->add_stylebox_override("panel", rounded);
+    round->set_rect(Rect2(180, 20, 140, 80));
+
+    // Buttons in their states, in a right-to-left row.
+    auto* row = root->emplace_child<HBoxContainer>();
+    row->set_layout_direction(LayoutDirection::RTL);
+    row->add_constant_override("separation", 10);
+    row->set_rect(Rect2(20, 230, 600, 48));
+    std::vector<Button*> buttons;
+    for (const char* t : {"۱ شروع", "۲ Hover", "۳ Pressed", "۴ غیرفعال"}) {
+        auto* b = row->emplace_child<Button>(t);
+        b->add_stylebox_override("normal", flat(hex("10302c"), {10, 0, 10, 0}, 1));
+        b->add_stylebox_override("hover", flat(hex("1d5a50"), {10, 0, 10, 0}, 1));
+        b->add_stylebox_override("pressed", flat(hex("2ed3b0"), {10, 0, 10, 0}, 1));
+        b->add_stylebox_override("disabled", flat(hex("1a2022"), {10, 0, 10, 0}, 1));
+        b->add_color_override("font_pressed_color", hex("04221c"));
+        b->size_flags_h = SIZE_EXPAND_FILL;
+        buttons.push_back(b);
+    }
+    row->queue_sort();
+    buttons[3]->set_disabled(true);
+    const glm::vec2 hover_at = buttons[1]->global_position() + glm::vec2(10, 10);
+    const glm::vec2 press_at = buttons[2]->global_position() + glm::vec2(10, 10);
+    UiEvent ev;
+    ev.kind = UiEventKind::MouseButton;
+    ev.button = MOUSE_LEFT;
+    ev.pressed = true;
+    ev.pos = press_at;
+    vp->push_input(ev);  // pressed and held
+    UiEvent mv;
+    mv.kind = UiEventKind::MouseMotion;
+    mv.pos = press_at + glm::vec2(1, 0);
+    vp->push_input(mv);
+
+    // An SVG arrow plain and mirrored for right-to-left layout.
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24" fill="none" )"
+        R"(stroke="#ffb02e" stroke-width="2.2" stroke-linecap="round" stroke-linejoin="round">)"
+        R"(<path d="M14.5 6 8.5 12l6 6"/></svg>)";
+    for (int i = 0; i < 2; ++i) {
+        auto* icon = root->emplace_child<TextureRect>();
+        icon->set_texture(Texture::from_image(ui_images::rasterize_svg(svg, 2.0f, i == 1)));
+        icon->set_rect(Rect2(20.0f + 60.0f * static_cast<float>(i), 300, 48, 48));
+    }
+
+    const Image img = draw();
+    save(img, "ui_page.png");
+
+    // The Persian title reads from the right edge of its label; the English one from the left.
+    const auto [t_lo, t_hi] = ink_span(img, Rect2(340, 10, 280, 90));
+    EXPECT_GT(t_hi, 600);
+    EXPECT_GT(t_lo, 400);
+    const auto [e_lo, e_hi] = ink_span(img, Rect2(340, 176, 280, 30));
+    EXPECT_LT(e_lo, 346);
+    EXPECT_LT(e_hi, 560);
+    // The shadow below the rounded box is darker than the background beside it.
+    const glm::vec4 bg = img.get_pixel(170, 150);
+    EXPECT_LT(luma(img.get_pixel(250, 106)), luma(bg) - 0.01f);
+    // The chamfered corner shows the background, the square one the fill.
+    EXPECT_NEAR(luma(img.get_pixel(22, 22)), luma(bg), 0.02f);
+    EXPECT_GT(luma(img.get_pixel(158, 22)), luma(bg) + 0.02f);
+    // The row runs right to left: the first button is the rightmost; the pressed one is bright.
+    EXPECT_GT(buttons[0]->position().x, buttons[3]->position().x);
+    EXPECT_GT(luma(img.get_pixel(static_cast<int>(press_at.x), static_cast<int>(press_at.y))), 0.5f);
+    (void)hover_at;
+    // The two arrows are mirror images: ink on opposite halves.
+    const auto [a_lo, a_hi] = ink_span(img, Rect2(20, 300, 48, 48));
+    const auto [b_lo, b_hi] = ink_span(img, Rect2(80, 300, 48, 48));
+    EXPECT_LT(a_lo - 20, 48 - (a_hi - 20));
+    EXPECT_GT(b_lo - 80, 48 - (b_hi - 80) - 2);
+}
+
+}  // namespace
+}  // namespace zk::engine
