@@ -46,7 +46,8 @@ void HeadlessBattle::_ready() {
         L = _campaign->loadout(_opt.stage);
     }
     if (!L.bang) L.bang = 3;
-    _sim->setup(&_district, nullptr, stage, L, DEFAULT_QUALITY_LOW, DEFAULT_MAX_CROWD, _opt.seed);
+    _district = WorldDistrictSource::for_stage(stage.id, stage.look);
+    _sim->setup(_district.get(), nullptr, stage, L, DEFAULT_QUALITY_LOW, DEFAULT_MAX_CROWD, _opt.seed);
     _seed = _sim->rng.seed();
     _sim->ops->apply_stage(L);
     // No camera: zoom() keeps its default.
@@ -64,6 +65,7 @@ void HeadlessBattle::_ready() {
 void HeadlessBattle::_physics_process(double /*dt*/) {
     if (_finished) return;
     _sim->step(GC::DT);
+    _district->update(GC::DT);
     _tick_us.push_back(_sim->timing_us);
     check_positions();
     if (_sim->over || _sim->tick >= _max_ticks) {
@@ -90,6 +92,7 @@ engine::Json HeadlessBattle::report() const {
         sites.push_back({{"id", site.id}, {"prog", rounded(site.prog)}, {"lost", site.lost}});
     return {
         {"stage", _opt.stage},
+        {"district", _district ? _district->district_id() : std::string("base")},
         {"seed", _seed},
         {"result", {{"sites", r.sites}, {"hold", r.hold}, {"calm", r.calm}}},
         {"ended", s.over},

@@ -1,7 +1,7 @@
 #pragma once
-// A battle without a window: a scene node that builds one battle on the fallback district in the
-// game scene's set-up order and steps it on the tree's fixed tick until the stage ends or a
-// number of sim seconds has passed; then it asks the tree to quit. Its report is the one JSON
+// A battle without a window: a scene node that builds one battle on the stage's generated
+// district in the game scene's set-up order and steps it on the tree's fixed tick until the stage
+// ends or a number of sim seconds has passed; then it asks the tree to quit. Its report is the one JSON
 // line the headless runner prints.
 #include <cstdint>
 #include <memory>
@@ -10,9 +10,9 @@
 
 #include "engine/core/json.h"
 #include "engine/scene/node.h"
-#include "sim/fixture_district.h"
 #include "sim/game_sim.h"
 #include "sim/scene/campaign_source.h"
+#include "sim/scene/world_district_source.h"
 
 namespace zk {
 
@@ -44,7 +44,7 @@ private:
     void check_positions();
 
     BattleRunOptions _opt;
-    FixtureDistrict _district;
+    std::unique_ptr<WorldDistrictSource> _district;  // the stage's generated district
     std::unique_ptr<GameSim> _sim;
     std::unique_ptr<CampaignSource> _campaign;  // when the tree holds the campaign service
     int64_t _max_ticks = 0;
