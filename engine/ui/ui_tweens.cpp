@@ -27,19 +27,25 @@ Tween& alpha(Tween& t, Control* c, float to, double dur, Ease e) {
         to, dur, e);
 }
 
-Tween& position(Tween& t, Control* c, glm::vec2 to, double dur, Ease e) {
-    // One step over a 0..1 fraction from the position at the step's start.
+// A 2D property: one step over a 0..1 fraction from the value at the step's start.
+template <class G, class S>
+Tween& guarded_vec2(Tween& t, const Control* c, G get, S set, glm::vec2 to, double dur, Ease e) {
     auto from = std::make_shared<glm::vec2>(0.0f);
     std::weak_ptr<void> life = c->life_token();
     return t.tween_to(
-        [life, c, from] {
-            if (!life.expired()) *from = c->position();
+        [life, get, from] {
+            if (!life.expired()) *from = get();
             return 0.0;
         },
-        [life, c, from, to](double k) {
-            if (!life.expired()) c->set_position(*from + (to - *from) * static_cast<float>(k));
+        [life, set, from, to](double k) {
+            if (!life.expired()) set(*from + (to - *from) * static_cast<float>(k));
         },
         1.0, dur, e);
+}
+
+Tween& position(Tween& t, Control* c, glm::vec2 to, double dur, Ease e) {
+    return guarded_vec2(
+        t, c, [c] { return c->position(); }, [c](glm::vec2 v) { c->set_position(v); }, to, dur, e);
 }
 
 Tween& x(Tween& t, Control* c, float to, double dur, Ease e) {
@@ -49,17 +55,8 @@ Tween& x(Tween& t, Control* c, float to, double dur, Ease e) {
 }
 
 Tween& scale(Tween& t, Control* c, glm::vec2 to, double dur, Ease e) {
-    auto from = std::make_shared<glm::vec2>(1.0f);
-    std::weak_ptr<void> life = c->life_token();
-    return t.tween_to(
-        [life, c, from] {
-            if (!life.expired()) *from = c->scale();
-            return 0.0;
-        },
-        [life, c, from, to](double k) {
-            if (!life.expired()) c->set_scale(*from + (to - *from) * static_cast<float>(k));
-        },
-        1.0, dur, e);
+    return guarded_vec2(
+        t, c, [c] { return c->scale(); }, [c](glm::vec2 v) { c->set_scale(v); }, to, dur, e);
 }
 
 Tween& rotation(Tween& t, Control* c, float to, double dur, Ease e) {

@@ -16,7 +16,7 @@ namespace ui_tween {
 Tween& alpha(Tween& t, Control* c, float to, double dur, Ease e = Ease::CubicOut);  ///< modulate alpha
 Tween& position(Tween& t, Control* c, glm::vec2 to, double dur, Ease e = Ease::CubicOut);
 Tween& x(Tween& t, Control* c, float to, double dur, Ease e = Ease::CubicOut);
-// Scale about the pivot (pivot set first when given).
+// Scale about the control's pivot.
 Tween& scale(Tween& t, Control* c, glm::vec2 to, double dur, Ease e = Ease::CubicOut);
 Tween& rotation(Tween& t, Control* c, float to, double dur, Ease e = Ease::CubicOut);
 Tween& scroll_vertical(Tween& t, ScrollContainer* s, float to, double dur, Ease e = Ease::CubicOut);
