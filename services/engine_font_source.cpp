@@ -10,7 +10,7 @@ bool EngineFontSource::has_file(const std::string& path) const {
     return engine::file_exists(full(path));
 }
 
-std::shared_ptr<void> EngineFontSource::build(const FontDesc& desc) {
+std::shared_ptr<engine::Font> EngineFontSource::build(const FontDesc& desc) {
     std::shared_ptr<engine::FontFace> face;
     const float weight = static_cast<float>(desc.weight);
     if (auto it = _faces.find(desc.file); it != _faces.end()) {
@@ -26,10 +26,6 @@ std::shared_ptr<void> EngineFontSource::build(const FontDesc& desc) {
         if (auto f = font_of(fb)) fallbacks.push_back(std::move(f));
     font->set_fallbacks(std::move(fallbacks));
     return font;
-}
-
-std::shared_ptr<engine::Font> EngineFontSource::font_of(const FontRef& f) {
-    return f ? std::static_pointer_cast<engine::Font>(f->handle) : nullptr;
 }
 
 }  // namespace zk

@@ -17,10 +17,10 @@ class EngineFontSource : public FontSource {
     explicit EngineFontSource(std::string root = {}) : _root(std::move(root)) {}
 
     bool has_file(const std::string& path) const override;
-    std::shared_ptr<void> build(const FontDesc& desc) override;
+    std::shared_ptr<engine::Font> build(const FontDesc& desc) override;
 
-    // The platform font of a description built by this source; nullptr otherwise.
-    static std::shared_ptr<engine::Font> font_of(const FontRef& f);
+    // The platform font of a description; nullptr when none was built.
+    static std::shared_ptr<engine::Font> font_of(const FontRef& f) { return f ? f->handle : nullptr; }
 
   private:
     std::string full(const std::string& path) const { return _root.empty() ? path : _root + "/" + path; }

@@ -6,18 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/font.h"
+
 namespace zk {
 
 struct FontDesc;
 using FontRef = std::shared_ptr<const FontDesc>;
 
 struct FontDesc {
-    std::string file;                // package path of the font file
-    int weight = 400;                // the "wght" axis (variable files) or the file's own weight
-    int spacing = 0;                 // extra pixels added to every glyph's advance
-    bool missing = false;            // the file is not in the package: the engine's default draws
-    std::vector<FontRef> fallbacks;  // tried in order for characters the file lacks
-    std::shared_ptr<void> handle;    // the platform font, when the source built one
+    std::string file;                      // package path of the font file
+    int weight = 400;                      // the "wght" axis (variable files) or the file's own weight
+    int spacing = 0;                       // extra pixels added to every glyph's advance
+    bool missing = false;                  // the file is not in the package: the engine's default draws
+    std::vector<FontRef> fallbacks;        // tried in order for characters the file lacks
+    std::shared_ptr<engine::Font> handle;  // the platform font, when the source built one
 };
 
 class FontSource {
@@ -25,7 +27,7 @@ class FontSource {
     virtual ~FontSource() = default;
     virtual bool has_file(const std::string& path) const = 0;
     // The platform font for desc (whose fallbacks are built already); null when there is none.
-    virtual std::shared_ptr<void> build(const FontDesc& /*desc*/) { return nullptr; }
+    virtual std::shared_ptr<engine::Font> build(const FontDesc& /*desc*/) { return nullptr; }
 };
 
 // Files under a folder on disk (the project root by default); builds no platform fonts.
@@ -36,12 +38,6 @@ class FileFontSource : public FontSource {
 
   private:
     std::string _root;
-};
-
-// The shared UI theme: the default font and size of every screen.
-struct UiTheme {
-    FontRef default_font;
-    int default_font_size = 16;
 };
 
 }  // namespace zk

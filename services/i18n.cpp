@@ -26,8 +26,8 @@ void I18n::init() {
     const Save* save = find_service<Save>(get_tree(), "Save");
     const engine::Json stored = save ? save->getv("lang") : engine::Json();
     _lang = stored.is_string() && stored.get<std::string>() == "en" ? "en" : "fa";
-    _theme.default_font = font(400);
-    _theme.default_font_size = 16;
+    _theme->default_font = font(400)->handle;
+    _theme->default_font_size = 16.0f;
     apply_title();
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
+#include "engine/ui/theme.h"
 #include "meta/data/text_pair.h"
 #include "services/font_source.h"
 
@@ -59,7 +60,9 @@ class I18n : public engine::Node {
     FontRef osw(int weight = 700, int spacing = 0);
     FontRef raj(int weight = 600, int spacing = 0);
     FontRef ui(int weight = 700, int en_spacing = 1);
-    const UiTheme& theme() const { return _theme; }
+    // The shared theme: default font font(400) (none when the platform fonts are not built), size 16.
+    const engine::Theme& theme() const { return *_theme; }
+    std::shared_ptr<engine::Theme> theme_ptr() const { return _theme; }
     // The file weight raj uses for a requested weight: 500, 600 or 700.
     static int raj_file_weight(int weight);
 
@@ -77,7 +80,7 @@ class I18n : public engine::Node {
     std::string _lang = "fa";
     std::shared_ptr<FontSource> _fonts;
     std::map<std::string, FontRef> _cache;
-    UiTheme _theme;
+    std::shared_ptr<engine::Theme> _theme = std::make_shared<engine::Theme>();
     std::function<void(const std::string&)> _title_sink;
 };
 

@@ -27,4 +27,6 @@ TEST(EngineFontSource, BuildsTheBaseChainFromTheCommittedFonts) {
     ASSERT_NE(raj, nullptr);
     EXPECT_EQ(raj->font_for(U'ز'), EngineFontSource::font_of(i18n->font(640))->fallbacks()[0].get());
     EXPECT_NE(EngineFontSource::font_of(i18n->osw()), nullptr);
+    EXPECT_EQ(i18n->theme().default_font, EngineFontSource::font_of(i18n->font(400)));
+    EXPECT_NE(i18n->theme().default_font, nullptr);
 }

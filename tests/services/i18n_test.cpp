@@ -144,8 +144,8 @@ TEST(I18n, FontsPickFilesWeightsAndFallbacks) {
     EXPECT_EQ(base->fallbacks[1]->file, I18n::FONT_LATIN);
     EXPECT_EQ(base->fallbacks[1]->spacing, 2);
     EXPECT_EQ(i.font(400, 2), base);
-    EXPECT_EQ(i.theme().default_font, i.font(400));
-    EXPECT_EQ(i.theme().default_font_size, 16);
+    EXPECT_EQ(i.theme().default_font, nullptr);  // descriptions only: the built-in font draws
+    EXPECT_EQ(i.theme().default_font_size, 16.0f);
 
     const FontRef title = i.osw();
     EXPECT_EQ(title->file, I18n::FONT_TITLE);
