@@ -95,8 +95,9 @@ CityLayout::CityLayout(std::string district_id, const Json& kit_table, const Jso
         const Json& entry = it.value();
         if (entry.is_object()) {
             const std::string cat = engine::json_str(entry, "cat", "");
-            e.building = cat == KitTables::CAT_BUILDING;
-            e.street = cat == KitTables::CAT_STREET;
+            // Category texts are Persian: compared without zero-width non-joiners.
+            e.building = WorldData::same_fa(cat, KitTables::CAT_BUILDING);
+            e.street = WorldData::same_fa(cat, KitTables::CAT_STREET);
             auto sz = entry.find("size");
             if (sz != entry.end() && sz->is_array() && sz->size() >= 3 && (*sz)[2].is_number())
                 e.height = (*sz)[2].get<double>();

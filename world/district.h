@@ -171,6 +171,7 @@ private:
 
     CityMaterialSink* _sink = nullptr;
 
+    float _cannon_at(double x, double z) const;  // the wet grid at a ground point, 0 outside
     void _paint(double x, double z, double r, double amount);
     void _push_patches();
     void _upload();

@@ -14,6 +14,10 @@ constexpr double PAINT_AMOUNT = 0.14;
 constexpr double EVAPORATION = 0.988;  // per second
 constexpr double UPLOAD_GAP = 0.25;    // seconds between grid uploads
 
+// A cell index clamped to 0..n-1 while still a double, so no far or non-finite coordinate is ever
+// converted out of range.
+int clamp_cell(double v, int n) { return static_cast<int>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, n - 1.0)); }
+
 }  // namespace
 
 void District::set_rain(const std::string& kind) {
@@ -57,6 +61,12 @@ void District::_init_cannon() {
     }
 }
 
+float District::_cannon_at(double x, double z) const {
+    const double gx = std::floor(x - _cannon_rect.x), gz = std::floor(z - _cannon_rect.z);
+    if (!(gx >= 0 && gx < _cannon_w && gz >= 0 && gz < _cannon_h)) return 0.0f;
+    return cannon_cell(static_cast<int>(gx), static_cast<int>(gz));
+}
+
 float District::cannon_cell(int gx, int gz) const {
     if (gx < 0 || gz < 0 || gx >= _cannon_w || gz >= _cannon_h) return 0.0f;
     return _cannon[static_cast<size_t>(gz) * static_cast<size_t>(_cannon_w) + static_cast<size_t>(gx)];
@@ -64,12 +74,13 @@ float District::cannon_cell(int gx, int gz) const {
 
 int District::_mask(double x, double z) const {
     if (noise_img.empty() || noise_img.px.size() < static_cast<size_t>(noise_img.w) * noise_img.h * 4) return 0;
-    const long n = noise_img.w;
+    if (!std::isfinite(x) || !std::isfinite(z)) return 0;
+    const double n = noise_img.w;
     // The image repeats every 64 m on both axes.
-    long u = static_cast<long>(std::floor(x / 64.0 * static_cast<double>(n))) % n;
-    long v = static_cast<long>(std::floor(z / 64.0 * static_cast<double>(n))) % n;
-    if (u < 0) u += n;
-    if (v < 0) v += n;
+    double uu = std::fmod(std::floor(x / 64.0 * n), n), vv = std::fmod(std::floor(z / 64.0 * n), n);
+    if (uu < 0) uu += n;
+    if (vv < 0) vv += n;
+    const long u = std::min(static_cast<long>(uu), noise_img.w - 1L), v = static_cast<long>(vv);
     if (v >= noise_img.h) return 0;
     const uint8_t* px = &noise_img.px[(static_cast<size_t>(v) * static_cast<size_t>(noise_img.w) + static_cast<size_t>(u)) * 4];
     const double red = px[0] / 255.0, green = px[1] / 255.0, blue = px[2] / 255.0;
@@ -88,8 +99,7 @@ int District::wet_at(double x, double z) const {
         if (k < 1.0 && distance(V2(x, z), p.p) < p.r) w = std::max(w, k < 0.45 ? 2 : 1);
     }
     if (w < 2 && has_grid()) {
-        const float c = cannon_cell(static_cast<int>(std::floor(x - _cannon_rect.x)),
-                                    static_cast<int>(std::floor(z - _cannon_rect.z)));
+        const float c = _cannon_at(x, z);
         if (c > 0.22f)
             w = 2;
         else if (c > 0.06f)
@@ -106,6 +116,7 @@ int District::wet_at(double x, double z) const {
 }
 
 void District::add_wet_source(glm::dvec3 pos, double radius, double ttl) {
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.z) || !std::isfinite(radius) || !std::isfinite(ttl)) return;
     if (has_grid() && (ttl > 30 || !_dbg.wet_fx)) {
         _paint(pos.x, pos.z, radius, PAINT_AMOUNT);
         return;
@@ -121,11 +132,12 @@ void District::add_wet_source(glm::dvec3 pos, double radius, double ttl) {
 }
 
 void District::_paint(double x, double z, double r, double amount) {
-    if (!(r > 0) || !has_grid()) return;
-    const int gx0 = std::max(0, static_cast<int>(std::floor(x - r - _cannon_rect.x)));
-    const int gx1 = std::min(_cannon_w - 1, static_cast<int>(std::ceil(x + r - _cannon_rect.x)));
-    const int gz0 = std::max(0, static_cast<int>(std::floor(z - r - _cannon_rect.z)));
-    const int gz1 = std::min(_cannon_h - 1, static_cast<int>(std::ceil(z + r - _cannon_rect.z)));
+    if (!(r > 0) || !std::isfinite(r) || !std::isfinite(x) || !std::isfinite(z) || !has_grid()) return;
+    const double fx0 = std::floor(x - r - _cannon_rect.x), fx1 = std::ceil(x + r - _cannon_rect.x);
+    const double fz0 = std::floor(z - r - _cannon_rect.z), fz1 = std::ceil(z + r - _cannon_rect.z);
+    if (fx1 < 0 || fz1 < 0 || fx0 >= _cannon_w || fz0 >= _cannon_h) return;
+    const int gx0 = clamp_cell(fx0, _cannon_w), gx1 = clamp_cell(fx1, _cannon_w);
+    const int gz0 = clamp_cell(fz0, _cannon_h), gz1 = clamp_cell(fz1, _cannon_h);
     for (int gz = gz0; gz <= gz1; ++gz) {
         for (int gx = gx0; gx <= gx1; ++gx) {
             const V2 centre(_cannon_rect.x + gx + 0.5, _cannon_rect.z + gz + 0.5);

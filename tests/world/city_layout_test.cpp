@@ -103,6 +103,21 @@ TEST(CityLayout, PutRecordsJitterAndObstacles) {
     EXPECT_TRUE(l.obstacles.back().building);
 }
 
+TEST(CityLayout, CategoriesIgnoreZeroWidthNonJoiners) {
+    const Json kit{{"shop", {{"cat", "ساخت\u200cمان"}, {"size", {10, 10, 8}}}},
+                   {"lane", {{"cat", "خیابان\u200c و بلوار"}, {"size", {12, 12, 0.1}}}},
+                   {"kiosk", {{"cat", "کیوسک"}}}};
+    CityLayout l("base", kit, Json{{"shop", {0, 0, 4, 4}}, {"kiosk", {0, 0, 1, 1}}});
+    ASSERT_TRUE(l.put("shop", 0, 0));
+    ASSERT_TRUE(l.put("lane", 0, 12));
+    ASSERT_TRUE(l.put("kiosk", 0, 24));
+    EXPECT_EQ(l.placements[0].bid, 1);
+    EXPECT_TRUE(l.obstacles[0].building);
+    EXPECT_EQ(l.roads.size(), 1u);
+    EXPECT_FALSE(l.obstacles[1].building);
+    EXPECT_EQ(l.placements[2].bid, 0);
+}
+
 TEST(CityLayout, BlockedGrowsBuildingsByTheWallPad) {
     CityLayout l("base", Json::object(), Json::object());
     l.obstacles.push_back({0, 0, 2, 1, 1, 0, true, false});

@@ -301,10 +301,18 @@ TEST(District, WaterCannonSoaksTheGridWhichDriesOverMinutes) {
     EXPECT_GT(sink.uploads, 200);
     EXPECT_EQ(sink.cannon_on, 0.0f);
 
-    // Off the grid nothing is painted and nothing breaks.
+    // Off the grid, far away or not a number: nothing is painted and nothing breaks.
+    const double nan = std::nan("");
+    d->set_noise(noise());
     d->add_wet_source(glm::dvec3(5000, 0, 5000), 2.0, 90);
     d->add_wet_source(glm::dvec3(0, 0, 0), 0.0, 90);
+    d->add_wet_source(glm::dvec3(1e300, 0, -1e300), 1e300, 90);
+    d->add_wet_source(glm::dvec3(nan, 0, 0), 1.0, 90);
+    d->add_wet_source(glm::dvec3(0, 0, 0), 1.0, nan);
+    EXPECT_TRUE(d->patches().empty());
     EXPECT_EQ(d->wet_at(5000, 5000), 0);
+    EXPECT_EQ(d->wet_at(1e300, -1e300), 0);
+    EXPECT_EQ(d->wet_at(nan, 0), 0);
 }
 
 TEST(District, LowTierPaintsSplashesAndPatchesEvictTheMostAged) {
