@@ -9,14 +9,15 @@
 
 #include "engine/scene/node.h"
 #include "meta/data/text_table.h"
+#include "services/i18n.h"
 
 namespace zk {
-
-class I18n;
 
 class Tr {
   public:
     Tr() = delete;
+
+    static constexpr const auto& FA_DIGITS = I18n::FA_DIGITS;  // "۰" to "۹" by value
 
     // The node called name directly under the main tree's root, or nullptr.
     static engine::Node* _tree_node(std::string_view name);
