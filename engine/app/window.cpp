@@ -25,6 +25,11 @@ std::unique_ptr<Window> Window::open(const WindowOptions& opt) {
         log_line("DEVICE", strf("video_init_failed error=\"%s\"", SDL_GetError()));
         return nullptr;
     }
+    // Loaded once and kept: SDL unloads the GL driver with its last window otherwise, and the
+    // few bytes the driver keeps until exit could then no longer be traced to it by the leak
+    // checker (nor suppressed as the system library's).
+    static const bool gl_loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)gl_loaded;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -58,7 +63,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& opt) {
 Window::~Window() {
     if (_ctx) SDL_GL_DeleteContext(_ctx);
     if (_win) SDL_DestroyWindow(_win);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem (and the GL driver) stays up until the process ends; see open().
 }
 
 void Window::set_title(const std::string& utf8) { SDL_SetWindowTitle(_win, utf8.c_str()); }

@@ -71,7 +71,7 @@ MeshData PrimitiveMesh::cylinder(float top_r, float bottom_r, float height, int 
     const float hh = height * 0.5f;
     const float slope = (bottom_r - top_r) / std::max(height, 1e-6f);
     grid(m, segments, 1, [&](float u, float v, glm::vec3& p, glm::vec3& n) {
-        const float a = -u * 2.0f * PI;
+        const float a = u * 2.0f * PI;
         const float r = top_r + (bottom_r - top_r) * v;
         p = {std::sin(a) * r, hh - v * height, std::cos(a) * r};
         n = glm::normalize(glm::vec3(std::sin(a), slope, std::cos(a)));
@@ -105,7 +105,7 @@ MeshData PrimitiveMesh::sphere(float radius, int segments, int rings, bool hemis
     rings = std::max(2, rings);
     const float top = 0.0f, bottom = hemisphere ? 0.5f : 1.0f;
     grid(m, segments, rings, [&](float u, float v, glm::vec3& p, glm::vec3& n) {
-        const float a = -u * 2.0f * PI, t = (top + (bottom - top) * v) * PI;
+        const float a = u * 2.0f * PI, t = (top + (bottom - top) * v) * PI;
         n = {std::sin(t) * std::sin(a), std::cos(t), std::sin(t) * std::cos(a)};
         p = n * radius;
     });
@@ -121,7 +121,7 @@ MeshData PrimitiveMesh::capsule(float radius, float height, int segments, int ri
     // One grid from the top pole to the bottom pole; the upper half is lifted, the lower lowered.
     const int rows = rings * 2 + 1;
     grid(m, segments, rows, [&](float u, float v, glm::vec3& p, glm::vec3& n) {
-        const float a = -u * 2.0f * PI;
+        const float a = u * 2.0f * PI;
         const int row = static_cast<int>(std::lround(v * rows));
         const bool upper = row <= rings;
         const float t = (upper ? row : row - 1) / static_cast<float>(rings * 2) * PI;
