@@ -9,6 +9,7 @@ namespace zk {
 namespace {
 
 using test::Battle;
+using test::isolate;
 
 TEST(AnimClock, CrossingTestLoopsAndWraps) {
     struct Case {
@@ -77,13 +78,6 @@ TEST(AnimClock, SetAnimRules) {
     EXPECT_DOUBLE_EQ(c->at, 0.4);  // chant keeps the clock
     s.set_anim(c, nm::idle, 1.25);
     EXPECT_DOUBLE_EQ(c->at, 1.25);
-}
-
-// Keeps a test's character away from the controllers: anim events run over every agent, the
-// controllers only over their lists.
-void isolate(GameSim& s, Agent* c) {
-    std::erase(s.crowd, c);
-    std::erase(s.police, c);
 }
 
 TEST(AnimClock, HeldThrowFiresOncePerClip) {

@@ -2,6 +2,7 @@
 // Fakes for battle tests: an audio service that records every call and offers any subset of
 // operations, a character renderer with scripted clip data, and a small open district whose
 // obstacles, sites and wetness a test chooses.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -126,6 +127,13 @@ struct TestDistrict : FixtureDistrict {
     void add_wet_source(V3 pos, double r, double ttl) override { wet_sources.push_back({pos, r, ttl}); }
 };
 
+// Keeps a test's character away from the controllers: clip events and the neighbour index run
+// over every agent, the controllers only over their lists.
+inline void isolate(GameSim& s, Agent* c) {
+    std::erase(s.crowd, c);
+    std::erase(s.police, c);
+}
+
 // A battle on the test district, stepped through the real tick. clear_field() removes the
 // starting crowd and squads so a test can place its own characters.
 struct Battle {
@@ -134,7 +142,9 @@ struct Battle {
     ClipRenderer clips;
     GameSim sim;
 
-    explicit Battle(uint64_t seed = 7, bool with_audio = true, bool with_renderer = false) {
+    explicit Battle(uint64_t seed = 7, bool with_audio = true, bool with_renderer = false,
+                    std::vector<GroundRect> walls = {}) {
+        district._obstacles = std::move(walls);  // read once, at set-up
         SimStage stage;
         ForceAllocation L = GC::fallback_loadout(1);
         sim.setup(&district, with_renderer ? &clips : nullptr, stage, L, false, 0, seed);
