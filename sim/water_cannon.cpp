@@ -161,6 +161,7 @@ void WaterCannon::start() {
     land = V3(INF, INF, INF);
     head_yaw = pitch = 0.0;
     on = true;
+    t_summoned = s.now;
     sync_box();
     s.nav.truck_on = true;
     s.snd("wc_drive", 0.9);

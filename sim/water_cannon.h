@@ -92,10 +92,12 @@ public:
     double _wet_t = 0.0;
 
     // Battle summary for the headless runner
+    double t_summoned = -1.0;
     double t_arrived = -1.0;                     // first deploy
     double t_left = -1.0;                        // start of leaving
     double t_removed = -1.0;
     int deploys = 0;
+    int jets = 0;                                // bursts started
     bool ever_overlapped = false;                // the truck's outline ever entered a building box
 
 private:

@@ -60,6 +60,7 @@ void WaterCannon::turret_home(double dt) {
 void WaterCannon::jet(bool start) {
     firing = start;
     if (start) {
+        ++jets;
         s.snd("wc_start", 0.7);
         s.loop_to("wc_jet_loop", 0.75, 0.35);
     } else {
