@@ -64,6 +64,7 @@ void BM_AStarOpen(benchmark::State& state) {
     zk::GridAStar g;
     g.setup(GW, GH);
     g.label_regions();
+    g.use_jump_points = state.range(0) != 0;
     std::vector<int> path;
     for (auto _ : state) {
         g.search(g.index(2, 2), g.index(GW - 3, GH - 3), path, true);
@@ -71,7 +72,7 @@ void BM_AStarOpen(benchmark::State& state) {
     }
     state.counters["cells"] = static_cast<double>(path.size());
 }
-BENCHMARK(BM_AStarOpen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AStarOpen)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // City blocks with streets between them: a long path across the whole grid.
 void BM_AStarLongCity(benchmark::State& state) {
@@ -83,14 +84,15 @@ void BM_AStarLongCity(benchmark::State& state) {
             if (!street) g.set_solid(g.index(k, j), true);
         }
     g.label_regions();
+    g.use_jump_points = state.range(0) != 0;
     std::vector<int> path;
     for (auto _ : state) {
-        g.search(g.index(4, 4), g.index(GW - 5, GH - 5), path, true);
+        g.search(g.index(4, 4), g.index(205, 225), path, true);
         benchmark::DoNotOptimize(path.data());
     }
     state.counters["cells"] = static_cast<double>(path.size());
 }
-BENCHMARK(BM_AStarLongCity)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AStarLongCity)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Serpentine walls: the path has to sweep the whole grid back and forth.
 void BM_AStarLongSerpentine(benchmark::State& state) {
@@ -102,6 +104,7 @@ void BM_AStarLongSerpentine(benchmark::State& state) {
             if (!gap) g.set_solid(g.index(k, j), true);
         }
     g.label_regions();
+    g.use_jump_points = state.range(0) != 0;
     std::vector<int> path;
     for (auto _ : state) {
         g.search(g.index(2, 2), g.index(GW - 3, GH - 3), path, true);
@@ -109,7 +112,7 @@ void BM_AStarLongSerpentine(benchmark::State& state) {
     }
     state.counters["cells"] = static_cast<double>(path.size());
 }
-BENCHMARK(BM_AStarLongSerpentine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AStarLongSerpentine)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

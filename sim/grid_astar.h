@@ -22,7 +22,11 @@ public:
     int index(int k, int j) const { return j * _w + k; }
 
     void clear();  // every cell free, weight 1
-    void set_solid(int i, bool solid) { _solid[static_cast<size_t>(i)] = solid ? 1 : 0; }
+    void set_solid(int i, bool solid) {
+        _solid[static_cast<size_t>(i)] = solid ? 1 : 0;
+        _regions_valid = false;
+        _jump_valid = false;
+    }
     bool is_solid(int i) const { return _solid[static_cast<size_t>(i)] != 0; }
     void set_weight(int i, float w);
     float weight(int i) const { return _weight[static_cast<size_t>(i)]; }
@@ -38,6 +42,10 @@ public:
     // of the goal (only possible with allow_partial; without it a short path is returned empty).
     bool search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial = nullptr);
 
+    // On a grid of unit weights, a goal known to be reachable is searched by jump points (same
+    // path cost as the plain search, far fewer nodes); tests switch it off to compare.
+    bool use_jump_points = true;
+
     // Costs are whole numbers of 1/1000 cell, so equal paths tie exactly.
     static constexpr int32_t STEP = 1000;
     static constexpr int32_t DIAG = 1414;
@@ -49,6 +57,15 @@ public:
 
 private:
     int32_t estimate(int a, int b) const;
+    bool free_at(int k, int j) const {
+        return k >= 0 && j >= 0 && k < _w && j < _h && !_solid[static_cast<size_t>(j * _w + k)];
+    }
+    bool plain_search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial);
+    bool jump_search(int start, int goal, std::vector<int>& out);
+    int jump_straight(int k, int j, int dk, int dj, int goal) const;
+    void build_jump_table();
+    int jump_diagonal(int k, int j, int dk, int dj, int goal) const;
+    void open_node(int c, int32_t g, int parent, int goal);
     void heap_push(HeapItem it);
     HeapItem heap_pop();
 
@@ -56,6 +73,12 @@ private:
     std::vector<uint8_t> _solid;
     std::vector<float> _weight;
     std::vector<int32_t> _cost_s, _cost_d;  // cost of entering a cell straight and diagonally
+    int _heavy = 0;                          // cells whose weight is not 1
+    bool _regions_valid = false;
+    // Per direction (+x, -x, +z, -z) and cell: steps to where a straight scan from that cell
+    // stops, times two, plus 1 when it stops at a turning cell rather than at a wall or the edge.
+    std::vector<int32_t> _jump[4];
+    bool _jump_valid = false;
     std::vector<int> _region;
     // Per-search state, valid where _stamp equals _search_id.
     std::vector<uint32_t> _stamp;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/rng.h"
 #include "sim/grid_astar.h"
 #include "sim/spatial_hash.h"
 
@@ -85,6 +86,50 @@ TEST(GridAStar, PathsCornersWeightsAndPartials) {
         EXPECT_FALSE(g.search(-1, 2, path, true));
         EXPECT_FALSE(g.search(1, 99, path, true));
         EXPECT_TRUE(path.empty());
+    }
+}
+
+// Cost of a cell path in the path finder's units, checking that every step is legal.
+int64_t path_cost(const GridAStar& g, const std::vector<int>& path) {
+    int64_t cost = 0;
+    for (size_t i = 1; i < path.size(); ++i) {
+        const int a = path[i - 1], b = path[i];
+        const int dk = b % g.width() - a % g.width(), dj = b / g.width() - a / g.width();
+        EXPECT_TRUE(std::abs(dk) <= 1 && std::abs(dj) <= 1 && (dk || dj)) << a << "->" << b;
+        EXPECT_FALSE(g.is_solid(b));
+        if (dk && dj) {
+            EXPECT_FALSE(g.is_solid(a + dk));
+            EXPECT_FALSE(g.is_solid(a + dj * g.width()));
+        }
+        cost += (dk && dj) ? GridAStar::DIAG : GridAStar::STEP;
+    }
+    return cost;
+}
+
+TEST(GridAStar, JumpPointsFindPathsAsShortAsThePlainSearch) {
+    engine::Rng rng(99);
+    for (int round = 0; round < 300; ++round) {
+        const int w = 8 + rng.randi_range(0, 40), h = 8 + rng.randi_range(0, 40);
+        GridAStar g;
+        g.setup(w, h);
+        const double density = rng.randf_range(0.05, 0.45);
+        for (int i = 0; i < w * h; ++i)
+            if (rng.randf() < density) g.set_solid(i, true);
+        g.label_regions();
+        const int a = rng.randi_range(0, w * h - 1), b = rng.randi_range(0, w * h - 1);
+        if (g.is_solid(a)) continue;
+        std::vector<int> fast, plain;
+        bool fp = false, pp = false;
+        g.use_jump_points = true;
+        const bool fo = g.search(a, b, fast, true, &fp);
+        g.use_jump_points = false;
+        const bool po = g.search(a, b, plain, true, &pp);
+        ASSERT_EQ(fo, po) << round;
+        ASSERT_EQ(fp, pp) << round;
+        if (!po) continue;
+        EXPECT_EQ(fast.front(), a);
+        EXPECT_EQ(fast.back(), plain.back()) << round;
+        EXPECT_EQ(path_cost(g, fast), path_cost(g, plain)) << round;
     }
 }
 
