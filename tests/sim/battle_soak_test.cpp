@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "sim/auto_script.h"
+#include "sim/battle_soak.h"
 #include "sim/battle_tally.h"
 #include "sim/crowd_ctl.h"
 #include "sim/fixture_district.h"
@@ -108,52 +109,15 @@ TEST(WholeBattle, ScriptedDefenceScattersTheCrowd) {
     EXPECT_TRUE(b.script.empty());
 }
 
-std::string random_actions(uint64_t seed, double seconds) {
-    static const char* const ACTIONS[] = {"teargas", "smoke",   "bang",      "fire",     "curfew",
-                                          "checkpoint", "reinforce", "warning", "negotiate", "aid_route",
-                                          "drone",   "water_cannon", "net_off", "road_closed"};
-    engine::Rng rng(seed * 7919 + 13);
-    std::string text;
-    const int n = rng.randi_range(4, 14);
-    for (int i = 0; i < n; ++i) {
-        if (i) text += ",";
-        text += engine::strf("%.1f:%s", rng.randf() * seconds, ACTIONS[rng.randi_range(0, 13)]);
-    }
-    return text;
-}
-
-// No agent may stand inside a building's own box once the separation pass has run.
-int inside_buildings(const GameSim& s) {
-    const NavGrid& nav = s.nav;
-    int n = 0;
-    for (const Agent* a : s.agents) {
-        for (size_t i = 0; i < nav.ob_id.size(); ++i) {
-            if (!(nav.ob_fl[i] & NavGrid::FL_BUILDING)) continue;
-            const double dx = a->pos.x - nav.ob_cx[i], dz = a->pos.y - nav.ob_cz[i];
-            const double lx = dx * nav.ob_c[i] - dz * nav.ob_s[i], lz = dx * nav.ob_s[i] + dz * nav.ob_c[i];
-            if (std::abs(lx) < nav.ob_hx[i] && std::abs(lz) < nav.ob_hz[i]) ++n;
-        }
-    }
-    return n;
-}
-
+// Many short battles at the largest crowd with random scripted actions (the full count runs in
+// bench/battle_soak).
 TEST(WholeBattle, ShortBattlesAtTheLargestCrowdStaySound) {
     QuietLog quiet;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-        SCOPED_TRACE(seed);
-        WholeBattle b(14, seed, random_actions(seed, 120.0), 0);
-        ASSERT_EQ(b.sim.CROWD_MAX, 140);
-        bool nan = false;
-        int walled = 0;
-        while (b.sim.now < 120.0) {
-            b.tick();
-            for (const Agent* a : b.sim.agents)
-                nan = nan || !std::isfinite(a->pos.x) || !std::isfinite(a->pos.y);
-            if (b.sim.tick % 2 == 0) walled += inside_buildings(b.sim);
-        }
-        EXPECT_FALSE(nan);
-        EXPECT_EQ(walled, 0);
-        EXPECT_TRUE(std::isfinite(b.sim.anger) && std::isfinite(b.sim.fear) && std::isfinite(b.sim.outrage));
+        const SoakResult r = BattleSoak::run(seed, 120.0);
+        EXPECT_FALSE(r.nan) << seed << " " << r.actions;
+        EXPECT_EQ(r.walled, 0) << seed << " " << r.actions;
+        EXPECT_TRUE(r.moods_finite) << seed;
     }
 }
 
