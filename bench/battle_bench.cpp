@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "sim/battle_tally.h"
 #include "sim/fixture_district.h"
 #include "sim/game_sim.h"
 #include "sim/ops_ctl.h"
@@ -48,6 +49,7 @@ void BM_BattleTenMinutesMaxCrowd(benchmark::State& state) {
     std::vector<double> us;
     us.reserve(static_cast<size_t>(SECONDS * GC::TICK_HZ));
     uint64_t seed = 1;
+    BattleTally tally;
     for (auto _ : state) {
         FixtureDistrict district;
         GameSim sim;
@@ -66,12 +68,15 @@ void BM_BattleTenMinutesMaxCrowd(benchmark::State& state) {
             const auto b = std::chrono::steady_clock::now();
             us.push_back(std::chrono::duration<double, std::micro>(b - a).count());
             pressure(sim, t);
+            tally.observe(sim);
         }
         benchmark::DoNotOptimize(sim.now);
     }
     engine::set_log_sink(old);
     state.counters["p50_us"] = percentile(us, 0.50);
     state.counters["p99_us"] = percentile(us, 0.99);
+    state.counters["peak_live"] = tally.peak_live;
+    state.counters["spawned"] = tally.spawned;
     state.counters["max_us"] = us.empty() ? 0.0 : *std::max_element(us.begin(), us.end());
 }
 BENCHMARK(BM_BattleTenMinutesMaxCrowd)->Iterations(1)->Unit(benchmark::kMillisecond);
