@@ -8,6 +8,7 @@
 #include "services/service_lookup.h"
 #include "sim/gc.h"
 #include "sim/ops_ctl.h"
+#include "sim/scene/headless_ops.h"
 
 namespace zk {
 
@@ -46,6 +47,7 @@ void HeadlessBattle::_ready() {
         L = _campaign->loadout(_opt.stage);
     }
     if (!L.bang) L.bang = 3;
+    if (!_opt.loadout.empty()) apply_loadout_override(L, _opt.loadout, nullptr);  // checked by the runner
     _district = WorldDistrictSource::for_stage(stage.id, stage.look);
     _sim->setup(_district.get(), nullptr, stage, L, DEFAULT_QUALITY_LOW, DEFAULT_MAX_CROWD, _opt.seed);
     _seed = _sim->rng.seed();
@@ -106,6 +108,7 @@ engine::Json HeadlessBattle::report() const {
         {"protesters_alive", protesters},
         {"sites", sites},
         {"nan", _nan},
+        {"ops", ops_report(s)},
     };
 }
 

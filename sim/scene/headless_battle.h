@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -20,6 +21,7 @@ struct BattleRunOptions {
     int stage = 1;                   // 1..14
     double seconds = 300.0;          // sim seconds at most
     std::optional<uint64_t> seed;    // none: seeded from entropy
+    std::string loadout;             // --loadout= override of the force allocation; empty: none
 };
 
 class HeadlessBattle : public engine::Node {

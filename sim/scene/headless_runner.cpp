@@ -11,6 +11,7 @@
 #include "services/campaign.h"
 #include "services/service_lookup.h"
 #include "services/services.h"
+#include "sim/scene/headless_ops.h"
 
 namespace zk {
 
@@ -45,6 +46,13 @@ std::optional<BattleRunOptions> HeadlessRunner::parse(const engine::Args& args, 
         if (!v || v->empty() || r.ec != std::errc() || r.ptr != end)
             return fail("--seed must be a whole number from 0 to 18446744073709551615");
         opt.seed = seed;
+    }
+    if (args.has("loadout")) {
+        // Checked here, applied once the campaign's allocation is known
+        const std::optional<std::string> v = args.value("loadout");
+        ForceAllocation probe;
+        if (!v || !apply_loadout_override(probe, *v, err)) return std::nullopt;
+        opt.loadout = *v;
     }
     return opt;
 }
