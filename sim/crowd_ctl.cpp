@@ -134,8 +134,8 @@ void CrowdCtl::update(double dt) {
 
     _contact(dt);
 
-    // Boldness of a big crowd left alone
-    if ((int)C.size() >= 34 && idle > 20.0 && s.fear < 30.0) {
+    // Boldness of a big crowd left alone (contact above may just have cut the idle time)
+    if ((int)C.size() >= 34 && idle_s() > 20.0 && s.fear < 30.0) {
         s.anger = std::min(100.0, s.anger + dt);
         if (!s.bold) {
             s.bold = true;
