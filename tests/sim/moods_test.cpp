@@ -230,6 +230,28 @@ TEST(Moods, FlightPennedInADeadEndStopsAfterFourTurns) {
     }
 }
 
+TEST(Moods, GrazingAWallWithTheSlideTurnedBackStaysAUnitDirection) {
+    // Running along a wall's face while the turn away from the police reverses the slide: the
+    // halfway direction vanishes, and the run must still have a direction.
+    Battle b(29, true, false, {GroundRect{-10, -31, 20, 1}});
+    b.clear_field();
+    GameSim& s = b.sim;
+    Agent* p = b.protester(V2(0, -29.64));
+    b.run(0.1);
+    s.flee(p, V2(0, -20));
+    ASSERT_TRUE(p->mv);
+    p->mv_dir = V2(1, 0);
+    p->mv_avoid = V2(1, 0);
+    for (int i = 0; i < 10; ++i) {
+        // Just inside the wall's clearance, with the point ahead still free.
+        p->pos = p->safe = V2(p->pos.x, -29.64);
+        s.step(GC::DT);
+        ASSERT_TRUE(std::isfinite(p->mv_dir.x) && std::isfinite(p->mv_dir.y)) << i;
+        EXPECT_NEAR(length(p->mv_dir), 1.0, 1e-9);
+        ASSERT_TRUE(std::isfinite(p->pos.x) && std::isfinite(p->pos.y));
+    }
+}
+
 TEST(Moods, GasFlightEndsCoughing) {
     Battle b(17);
     b.clear_field();

@@ -95,6 +95,7 @@ struct Throw {
     double released = -1, arc_end = -1, settled = -1;
     Proj at_release;
     int hops = 0;
+    bool bounced_off = false;  // turned back by an obstacle at least once
     V2 cloud{INF, INF};
 };
 
@@ -117,7 +118,11 @@ Throw throw_canister(Battle& b, Agent* o, V2 target, Name kind) {
             t.at_release = s.projectiles.back();
         }
         if (t.arc_end < 0 && !s.projectiles.empty() && s.projectiles.back().phase == 1) t.arc_end = s.now;
-        if (!s.projectiles.empty()) t.hops = std::max(t.hops, s.projectiles.back().hops);
+        if (!s.projectiles.empty()) {
+            const Proj& pr = s.projectiles.back();
+            t.hops = std::max(t.hops, pr.hops);
+            if (pr.phase == 1 && pr.heading.y < 0.0) t.bounced_off = true;
+        }
     }
     return t;
 }
@@ -157,20 +162,25 @@ TEST(Projectiles, CanisterFlightTimeBoundsAndRoll) {
 }
 
 TEST(Projectiles, CanisterBouncingOffAWallSettlesOutsideIt) {
-    for (uint64_t seed = 1; seed <= 6; ++seed) {
+    // Short throws landing just short of a wall: they roll into it slowly and may stop on the
+    // tick they bounce off it.
+    int blocked_ticks = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
         SCOPED_TRACE(seed);
-        // A wall just beyond the landing point, across the roll.
-        Battle b(seed, true, false, {GroundRect{-6, -39.7, 12, 2}});
+        Battle b(seed, true, false, {GroundRect{-6, -44.0, 12, 2}});
         b.clear_field();
         GameSim& s = b.sim;
-        Agent* o = s.spawn_agent(true, V2(0, -62), 0.0);
+        Agent* o = s.spawn_agent(true, V2(0, -50), 0.0);
         isolate(s, o);
         b.run(0.1);
-        const Throw t = throw_canister(b, o, V2(0, -40.2), nm::teargas);
+        const double land = -44.0 - 0.2 - 0.1 * static_cast<double>(seed % 8);
+        const Throw t = throw_canister(b, o, V2(0, land), seed % 2 ? nm::teargas : nm::smoke);
         ASSERT_GT(t.settled, 0);
         EXPECT_FALSE(s.nav.blocked(t.cloud.x, t.cloud.y, 0.06)) << t.cloud.x << "," << t.cloud.y;
         EXPECT_LE(t.settled - t.arc_end, 4.0 + GC::DT + 1e-9);
+        blocked_ticks += t.bounced_off ? 1 : 0;
     }
+    EXPECT_GT(blocked_ticks, 0);
 }
 
 TEST(Projectiles, CloudsLiveDriftAndExpire) {
