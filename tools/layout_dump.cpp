@@ -46,7 +46,8 @@ bool street_colour(const LayoutRoad& r, double x, double z, Rgb& out) {
     const double dx = x - r.x, dz = z - r.z;
     if (std::abs(dx) >= 6 || std::abs(dz) >= 6) return false;
     if (r.id == "plaza_tile") {
-        const bool joint = std::fmod(std::abs(dx) + 0.05, 2.0) < 0.1 || std::fmod(std::abs(dz) + 0.05, 2.0) < 0.1;
+        const bool joint =
+            std::fmod(std::abs(dx) + 0.05, 2.0) < 0.1 || std::fmod(std::abs(dz) + 0.05, 2.0) < 0.1;
         out = joint ? SIDEWALK : PLAZA;
         return true;
     }
@@ -162,7 +163,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> ids{"base", "emergency", "harbour"};
     if (auto one = args.value("district")) {
         if (!WorldData::is_district(*one)) {
-            std::fprintf(stderr, "layout_dump: unknown district '%s' (base, emergency or harbour)\n", one->c_str());
+            std::fprintf(stderr, "layout_dump: unknown district '%s' (base, emergency or harbour)\n",
+                         one->c_str());
             return 2;
         }
         ids = {*one};

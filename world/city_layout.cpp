@@ -13,9 +13,13 @@ using engine::Json;
 
 namespace {
 
-bool has_text(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool has_text(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
-Json xz_json(double x, double z) { return Json::array({x, z}); }
+Json xz_json(double x, double z) {
+    return Json::array({x, z});
+}
 
 }  // namespace
 
@@ -60,7 +64,10 @@ Json LayoutDressing::to_json() const {
         j["cranes"] = std::move(a);
     }
     if (terminal)
-        j["terminal"] = Json{{"x", terminal->x}, {"z", terminal->z}, {"w", terminal->w}, {"d", terminal->d},
+        j["terminal"] = Json{{"x", terminal->x},
+                             {"z", terminal->z},
+                             {"w", terminal->w},
+                             {"d", terminal->d},
                              {"h", terminal->h}};
     if (ferry) j["ferry"] = Json{{"x", ferry->x}, {"z", ferry->z}, {"w", ferry->w}, {"L", ferry->L}};
     if (gate) j["gate"] = Json{{"x", gate->x}, {"z", gate->z}, {"arm", gate->arm}};
@@ -107,8 +114,10 @@ CityLayout::CityLayout(std::string district_id, const Json& kit_table, const Jso
             std::array<double, 4> box{};
             bool ok = true;
             for (size_t i = 0; i < 4; ++i) {
-                if (!(*f)[i].is_number()) ok = false;
-                else box[i] = (*f)[i].get<double>();
+                if (!(*f)[i].is_number())
+                    ok = false;
+                else
+                    box[i] = (*f)[i].get<double>();
             }
             if (ok) e.foot = box;
         }
@@ -134,7 +143,9 @@ std::vector<std::string> CityLayout::low_gen() const {
     return low;
 }
 
-std::string CityLayout::key(int x, int z) { return std::to_string(x) + "," + std::to_string(z); }
+std::string CityLayout::key(int x, int z) {
+    return std::to_string(x) + "," + std::to_string(z);
+}
 
 std::pair<int, int> CityLayout::xz(const std::string& k) {
     const size_t comma = k.find(',');
@@ -147,8 +158,8 @@ void CityLayout::_footprint(const std::string& id, double x, double z, double ry
     if (!f) return;
     const double c = std::cos(ry), s = std::sin(ry);
     const double lx = (*f)[0] * sc, lz = (*f)[1] * sc;
-    obstacles.push_back(LayoutObstacle{x + lx * c + lz * s, z - lx * s + lz * c, (*f)[2] * sc, (*f)[3] * sc, c, s,
-                                       building, false});
+    obstacles.push_back(LayoutObstacle{x + lx * c + lz * s, z - lx * s + lz * c, (*f)[2] * sc, (*f)[3] * sc,
+                                       c, s, building, false});
 }
 
 bool CityLayout::put(const std::string& id, double x, double z, double ry) {
@@ -287,7 +298,8 @@ void CityLayout::_sprite_pass() {
         const double yaw = cfg.flat ? d_yaw * TAU : PI / 4 + (d_yaw - 0.5) * 0.12;
         const double d_flip = gen.randf();
         const double flip = d_flip < 0.5 ? -1.0 : 1.0;
-        sprites.push_back(LayoutSprite{sp.k, sp.x, sp.z, sp.s, sp.y.value_or(WorldData::SIDEWALK_Y), yaw, flip});
+        sprites.push_back(
+            LayoutSprite{sp.k, sp.x, sp.z, sp.s, sp.y.value_or(WorldData::SIDEWALK_Y), yaw, flip});
         if (tree) {
             obstacles.push_back(LayoutObstacle{sp.x, sp.z, 0.16, 0.16, 1.0, 0.0, false, false});
         } else if (cfg.solid > 0) {
@@ -300,19 +312,27 @@ void CityLayout::_sprite_pass() {
 Json CityLayout::to_dict() const {
     Json place = Json::array();
     for (const LayoutPlacement& p : placements)
-        place.push_back(Json{{"id", p.id}, {"x", p.x}, {"z", p.z}, {"ry", p.ry}, {"sy", p.sy}, {"s", p.s}, {"bid", p.bid}});
+        place.push_back(Json{
+            {"id", p.id}, {"x", p.x}, {"z", p.z}, {"ry", p.ry}, {"sy", p.sy}, {"s", p.s}, {"bid", p.bid}});
     Json obs = Json::array();
     for (const LayoutObstacle& o : obstacles) {
-        Json j{{"cx", o.cx}, {"cz", o.cz}, {"hx", o.hx}, {"hz", o.hz}, {"c", o.c}, {"s", o.s}, {"building", o.building}};
+        Json j{{"cx", o.cx},
+               {"cz", o.cz},
+               {"hx", o.hx},
+               {"hz", o.hz},
+               {"c", o.c},
+               {"s", o.s},
+               {"building", o.building}};
         if (o.fountain) j["fountain"] = true;
         obs.push_back(std::move(j));
     }
     Json rd = Json::array();
-    for (const LayoutRoad& r : roads) rd.push_back(Json{{"id", r.id}, {"x", r.x}, {"z", r.z}, {"rot", r.rot}});
+    for (const LayoutRoad& r : roads)
+        rd.push_back(Json{{"id", r.id}, {"x", r.x}, {"z", r.z}, {"rot", r.rot}});
     Json spr_list = Json::array();
     for (const LayoutSprite& s : sprites)
-        spr_list.push_back(
-            Json{{"k", s.k}, {"x", s.x}, {"z", s.z}, {"s", s.s}, {"y", s.y}, {"yaw", s.yaw}, {"flip", s.flip}});
+        spr_list.push_back(Json{
+            {"k", s.k}, {"x", s.x}, {"z", s.z}, {"s", s.s}, {"y", s.y}, {"yaw", s.yaw}, {"flip", s.flip}});
     Json fr = Json::array();
     for (const LayoutFire& f : fires)
         fr.push_back(Json{{"x", f.x}, {"z", f.z}, {"y", f.y}, {"s", f.s}, {"ground", f.ground}});
@@ -324,9 +344,10 @@ Json CityLayout::to_dict() const {
     }
     Json lp = Json::array();
     for (const glm::dvec3& l : lamps) lp.push_back(Json::array({l.x, l.y, l.z}));
-    return Json{{"district", district}, {"placements", std::move(place)}, {"obstacles", std::move(obs)},
-                {"roads", std::move(rd)},   {"sprites", std::move(spr_list)},  {"fires", std::move(fr)},
-                {"buildings", std::move(bl)}, {"lamps", std::move(lp)},      {"dressing", dressing.to_json()}};
+    return Json{
+        {"district", district},       {"placements", std::move(place)}, {"obstacles", std::move(obs)},
+        {"roads", std::move(rd)},     {"sprites", std::move(spr_list)}, {"fires", std::move(fr)},
+        {"buildings", std::move(bl)}, {"lamps", std::move(lp)},         {"dressing", dressing.to_json()}};
 }
 
 }  // namespace zk

@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -22,8 +23,6 @@
 #include <utility>
 #include <vector>
 
-#include <glm/vec3.hpp>
-
 #include "engine/core/ground.h"
 #include "engine/core/json.h"
 #include "engine/core/park_miller.h"
@@ -31,7 +30,7 @@
 namespace zk {
 
 struct LayoutPlacement {
-    std::string id;   // kit id
+    std::string id;  // kit id
     double x = 0, z = 0;
     double ry = 0;    // yaw (jittered); the front faces (sin ry, cos ry)
     double sy = 1.0;  // vertical scale, lamp-like pieces only
@@ -105,25 +104,25 @@ struct LayoutDressing {
         double x = 0, z = 0, arm = 0;
     };
 
-    std::optional<V2> fountain;                 // base: the city square's fountain
-    std::vector<Container> containers;          // emergency, harbour
-    std::optional<glm::dvec3> mast;             // emergency: foot of the radio mast
-    std::vector<Tile> tiles;                    // emergency: one per straight or crosswalk road
-    std::vector<Planter> planters;              // emergency
-    bool snow = false, mountains = false;       // emergency markers
-    std::optional<double> qx;                   // harbour: x of the quay edge
-    std::vector<Crane> cranes;                  // harbour
-    std::optional<Terminal> terminal;           // harbour
-    std::optional<Ferry> ferry;                 // harbour
-    std::optional<Gate> gate;                   // harbour
-    bool water = false;                         // harbour marker
+    std::optional<V2> fountain;            // base: the city square's fountain
+    std::vector<Container> containers;     // emergency, harbour
+    std::optional<glm::dvec3> mast;        // emergency: foot of the radio mast
+    std::vector<Tile> tiles;               // emergency: one per straight or crosswalk road
+    std::vector<Planter> planters;         // emergency
+    bool snow = false, mountains = false;  // emergency markers
+    std::optional<double> qx;              // harbour: x of the quay edge
+    std::vector<Crane> cranes;             // harbour
+    std::optional<Terminal> terminal;      // harbour
+    std::optional<Ferry> ferry;            // harbour
+    std::optional<Gate> gate;              // harbour
+    bool water = false;                    // harbour marker
 
     engine::Json to_json() const;
 };
 
 // The road map: cell key -> code, keeping first-insertion order (re-coding keeps the place).
 class RoadMap {
-public:
+  public:
     void set(const std::string& key, std::string_view code);
     bool has(const std::string& key) const { return _index.count(key) != 0; }
     // The code of a key, or empty.
@@ -131,13 +130,13 @@ public:
     const std::vector<std::pair<std::string, std::string>>& cells() const { return _cells; }
     size_t size() const { return _cells.size(); }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> _cells;
     std::unordered_map<std::string, size_t> _index;
 };
 
 class CityLayout {
-public:
+  public:
     // Keeps the tables (copies) and collects the generated houses; nothing is generated yet.
     CityLayout(std::string district, const engine::Json& kit, const engine::Json& foot);
 
@@ -162,7 +161,8 @@ public:
     // Inside some obstacle grown by r (and by the wall pad for buildings)? Only the first
     // `limit` obstacles take part (all by default).
     bool blocked(double x, double z, double r = 0.05, size_t limit = SIZE_MAX) const;
-    void spr(const std::string& k, double x, double z, double s = 1.0, std::optional<double> y = std::nullopt);
+    void spr(const std::string& k, double x, double z, double s = 1.0,
+             std::optional<double> y = std::nullopt);
     struct FireEntry {
         double x, z;
         const char* base;  // sprite key of the base, or nullptr for a bare heap
@@ -206,7 +206,7 @@ public:
     std::vector<glm::dvec3> lamps;
     LayoutDressing dressing;
 
-private:
+  private:
     struct KitEntry {
         bool building = false, street = false;
         double height = 0;  // third size number
@@ -219,7 +219,8 @@ private:
     void _grid_harbour();
     // One side of a riot cell: a riot prop, then litter, each with its chance.
     void _riot_litter(bool along_z, double x, double z, int side, double riot_chance,
-                      std::span<const char* const> riots, double litter_chance, std::span<const char* const> litters);
+                      std::span<const char* const> riots, double litter_chance,
+                      std::span<const char* const> litters);
     // The road neighbours of a plot cell in neighbour order, as unit steps (fx, fz).
     std::vector<V2> _road_neighbours(int x, int z) const;
     // The plot cells of a range (x outer, z inner, 12 m steps) in scan order: not a road, not in

@@ -57,10 +57,11 @@ const std::vector<Landmark>& landmarks() {
 
 const char* const LOW_CELLS[] = {"12,-12", "24,-12", "36,-12", "12,0", "24,0"};
 
-const char* const CARS[] = {"sedan",          "sedan_dark", "taxi",      "taxi",   "hatchback",
-                            "hatchback_red",  "hatchback_blue", "suv_black", "suv_white", "van",
-                            "pickup",         "pickup_white",   "minibus",   "motorbike"};
-const char* const SIDE_TREES[] = {"plane_tree", "plane_tree", "plane_tree", "young_street_tree", "cypress_tree"};
+const char* const CARS[] = {"sedan",         "sedan_dark",     "taxi",      "taxi",      "hatchback",
+                            "hatchback_red", "hatchback_blue", "suv_black", "suv_white", "van",
+                            "pickup",        "pickup_white",   "minibus",   "motorbike"};
+const char* const SIDE_TREES[] = {"plane_tree", "plane_tree", "plane_tree", "young_street_tree",
+                                  "cypress_tree"};
 const char* const CLUMPS[] = {"grass_clump", "weed_cluster"};
 const char* const WEEDS[] = {"weed_cluster", "grass_clump"};
 const char* const PROPS[] = {"bench", "planter_tree", "planter_tree", "dumpster", "bollard", "tire_stack"};
@@ -91,9 +92,9 @@ std::vector<std::string> building_kinds(const std::vector<std::string>& gen) {
         kinds.push_back(std::string(n) + "_b");
         kinds.push_back(std::string(n) + "_c");
     }
-    for (const char* n : {"apartment_brick_5f", "apartment_brick_5f", "apartment_plaster_3f", "apartment_plaster_3f",
-                          "apartment_modern_7f", "mixed_use_4f", "mixed_use_4f", "office_block_6f",
-                          "corner_rounded_4f"})
+    for (const char* n :
+         {"apartment_brick_5f", "apartment_brick_5f", "apartment_plaster_3f", "apartment_plaster_3f",
+          "apartment_modern_7f", "mixed_use_4f", "mixed_use_4f", "office_block_6f", "corner_rounded_4f"})
         kinds.emplace_back(n);
     kinds.insert(kinds.end(), gen.begin(), gen.end());
     kinds.insert(kinds.end(), gen.begin(), gen.end());
@@ -211,7 +212,8 @@ void CityLayout::_grid_base() {
             if (!_clear_base(tp.x, tp.y)) {
                 const double d_tree = rnd();
                 if (d_tree < (side < 0 ? 0.8 : 0.45)) {
-                    const std::string tree = side > 0 ? std::string("young_street_tree") : std::string(pick(SIDE_TREES));
+                    const std::string tree =
+                        side > 0 ? std::string("young_street_tree") : std::string(pick(SIDE_TREES));
                     const bool plane = tree == "plane_tree";
                     const double d_scale = rnd();
                     spr(tree, tp.x, tp.y, 0.85 + d_scale * (plane ? 0.35 : 0.3));

@@ -11,18 +11,19 @@ namespace zk {
 
 namespace {
 
-const char* const E_MODERN[] = {"office_block_6f",   "apartment_modern_7f", "mixed_use_4f", "apartment_plaster_3f",
-                                "corner_rounded_4f", "apartment_brick_5f",  "tower_8f_b"};
+const char* const E_MODERN[] = {
+    "office_block_6f",   "apartment_modern_7f", "mixed_use_4f", "apartment_plaster_3f",
+    "corner_rounded_4f", "apartment_brick_5f",  "tower_8f_b"};
 const char* const E_OLD[] = {"old_brick_house",    "old_brick_house_b",    "old_brick_house_c",
                              "apartment_stone_4f", "apartment_stone_4f_b", "apartment_stone_4f_c",
                              "corner_building_3f", "corner_building_3f_b", "shops_row_2f_c"};
 const char* const E_LOW[] = {"shops_row_2f",    "shops_row_2f_b",    "shops_row_2f_c",
                              "old_brick_house", "old_brick_house_b", "old_brick_house_c"};
-const char* const E_RIOT[] = {"unrest_over_01",    "unrest_over_02",    "unrest_over_03",    "unrest_over_04",
-                              "unrest_over_06",    "unrest_over_08",    "unrest_over_10",    "unrest_over_12",
-                              "unrest_debris_01",  "unrest_debris_02",  "unrest_debris_08",  "unrest_debris_10",
-                              "unrest_clutter_01", "unrest_clutter_04", "unrest_clutter_05", "unrest_clutter_06",
-                              "unrest_clutter_10", "unrest_clutter_11"};
+const char* const E_RIOT[] = {
+    "unrest_over_01",    "unrest_over_02",    "unrest_over_03",    "unrest_over_04",    "unrest_over_06",
+    "unrest_over_08",    "unrest_over_10",    "unrest_over_12",    "unrest_debris_01",  "unrest_debris_02",
+    "unrest_debris_08",  "unrest_debris_10",  "unrest_clutter_01", "unrest_clutter_04", "unrest_clutter_05",
+    "unrest_clutter_06", "unrest_clutter_10", "unrest_clutter_11"};
 const char* const E_LITTER[] = {"unrest_debris_03", "unrest_debris_05", "unrest_debris_11",
                                 "unrest_debris_12", "unrest_fire_11",   "cardboard_debris"};
 const char* const E_CARS[] = {"sedan",          "sedan_dark", "taxi",      "hatchback", "hatchback_red",
@@ -33,12 +34,13 @@ const char* const H_QUARTER[] = {"apartment_stone_4f", "apartment_stone_4f_b", "
                                  "shops_row_2f_b",     "apartment_plaster_3f"};
 const char* const H_OLD[] = {"old_brick_house",      "old_brick_house_b",    "old_brick_house_c",
                              "apartment_stone_4f_c", "corner_building_3f_b", "shops_row_2f_c"};
-const char* const H_RIOT[] = {"unrest_clutter_01", "unrest_clutter_02", "unrest_clutter_06", "unrest_clutter_11",
-                              "unrest_clutter_05", "unrest_over_01",    "unrest_over_02",    "unrest_over_08",
-                              "unrest_debris_02",  "unrest_debris_10",  "unrest_debris_08"};
+const char* const H_RIOT[] = {"unrest_clutter_01", "unrest_clutter_02", "unrest_clutter_06",
+                              "unrest_clutter_11", "unrest_clutter_05", "unrest_over_01",
+                              "unrest_over_02",    "unrest_over_08",    "unrest_debris_02",
+                              "unrest_debris_10",  "unrest_debris_08"};
 const char* const H_LITTER[] = {"unrest_debris_03", "unrest_debris_12", "unrest_debris_05", "unrest_fire_11",
                                 "cardboard_debris"};
-const char* const H_CARS[] = {"sedan", "sedan_dark", "taxi", "hatchback", "hatchback_blue",
+const char* const H_CARS[] = {"sedan", "sedan_dark", "taxi",         "hatchback", "hatchback_blue",
                               "van",   "pickup",     "pickup_white", "minibus"};
 const char* const H_QUAY[] = {"unrest_clutter_01", "unrest_clutter_11", "unrest_clutter_06"};
 const char* const H_SHRUBS[] = {"small_shrub", "dry_shrub", "weed_cluster"};
@@ -100,7 +102,8 @@ void CityLayout::_grid_emergency() {
     for (int x : {-48, 48})
         for (int z : {-24, 12, 36, 60}) road_map.set(key(x, z), "x+");
     road_map.set(key(0, -24), "t+");
-    for (const auto& [px, pz] : {std::pair{-12, -12}, {0, -12}, {12, -12}, {-12, 0}, {0, 0}, {12, 0}, {-24, 0}, {24, 0}})
+    for (const auto& [px, pz] :
+         {std::pair{-12, -12}, {0, -12}, {12, -12}, {-12, 0}, {0, 0}, {12, 0}, {-24, 0}, {24, 0}})
         road_map.set(key(px, pz), "p");
 
     // Road pieces.
@@ -203,7 +206,8 @@ void CityLayout::_grid_emergency() {
     for (double x : {-15.0, -12.5, -10.0, 10.0, 12.5, 15.0}) put("bollard", x, -17.6);
     put("bench", -3.6, -11.6, PI / 2);
     put("bench", 3.6, -11.6, -PI / 2);
-    for (const auto& [lx, lz] : {std::pair{-17.0, 5.4}, {17.0, 5.4}, {-17.0, -17.4}, {17.0, -17.4}, {0.0, -17.4}})
+    for (const auto& [lx, lz] :
+         {std::pair{-17.0, 5.4}, {17.0, 5.4}, {-17.0, -17.4}, {17.0, -17.4}, {0.0, -17.4}})
         put("street_lamp", lx, lz);
     put("ambulance", -19.8, -11.8);
     put("ambulance", -27, -0.8, 0.06);
@@ -219,7 +223,8 @@ void CityLayout::_grid_emergency() {
     dressing.containers = {{24.2, -3.4, 0.0, 0}, {24.2, -0.6, 0.0, 0}, {21.4, 3.6, PI / 2, 0}};
     dressing.mast = glm::dvec3(28.4, 0.16, 3.4);
     for (const LayoutRoad& r : roads)
-        if (r.id == "road_straight" || r.id == "road_crosswalk") dressing.tiles.push_back({r.x, r.z, r.rot == 0.0});
+        if (r.id == "road_straight" || r.id == "road_crosswalk")
+            dressing.tiles.push_back({r.x, r.z, r.rot == 0.0});
     dressing.planters = {{-9, -9, 0, 5.5}, {9, -9, 0, 5.5},     {-9, 2.6, 0, 5.5},
                          {9, 2.6, 0, 5.5}, {-5, -15.6, 0, 3.6}, {5, -15.6, 0, 3.6}};
     dressing.snow = true;
@@ -230,7 +235,8 @@ void CityLayout::_grid_emergency() {
         obstacles.push_back({c.x, c.z, 3.1, 1.25, std::cos(c.yaw), std::sin(c.yaw), false, false});
     obstacles.push_back({28.4, 3.4, 0.95, 0.95, 1.0, 0.0, false, false});
     for (const LayoutDressing::Planter& p : dressing.planters)
-        obstacles.push_back({p.x, p.z, p.length / 2 + 0.1, 0.72, std::cos(p.yaw), std::sin(p.yaw), false, false});
+        obstacles.push_back(
+            {p.x, p.z, p.length / 2 + 0.1, 0.72, std::cos(p.yaw), std::sin(p.yaw), false, false});
 
     _fires({{-14, 17.2, "unrest_clutter_02", 0.75, 0.9},
             {17.5, 7.2, "unrest_over_02", 0.6, 0.8},
@@ -343,8 +349,13 @@ void CityLayout::_grid_harbour() {
     put("bollard", -5.2, -19.6);
 
     // Container stacks, two per row.
-    for (const auto& [z, a, b] : {std::tuple{-30.0, 2, 1}, {-23.4, 1, 2}, {2.5, 3, 2}, {9.1, 2, 3},
-                                  {15.7, 1, 2}, {28.5, 2, 1}, {35.1, 3, 2}}) {
+    for (const auto& [z, a, b] : {std::tuple{-30.0, 2, 1},
+                                  {-23.4, 1, 2},
+                                  {2.5, 3, 2},
+                                  {9.1, 2, 3},
+                                  {15.7, 1, 2},
+                                  {28.5, 2, 1},
+                                  {35.1, 3, 2}}) {
         dressing.containers.push_back({13.8, z, PI / 2, a});
         dressing.containers.push_back({16.6, z, PI / 2, b});
     }
@@ -380,16 +391,19 @@ void CityLayout::_grid_harbour() {
     obstacles.push_back({dressing.gate->x, dressing.gate->z, 1.4, 1.3, 1.0, 0.0, false, false});
     obstacles.push_back({QX + 3, 30, 3.0, 140, 1.0, 0.0, false, false});  // closes the water side
 
-    _fires({{-5, 52, "unrest_clutter_02", 0.75, 0.9}, {5.2, 66, "unrest_clutter_01", 0.9, 0.85},
+    _fires({{-5, 52, "unrest_clutter_02", 0.75, 0.9},
+            {5.2, 66, "unrest_clutter_01", 0.9, 0.85},
             {9.5, 31, nullptr, 0.15, 1.05}},
            0.15);
 
     // The cranes and the ferry, numbered after every kit building.
     for (size_t i = 0; i < dressing.cranes.size(); ++i) {
         const int bid = static_cast<int>(buildings.size()) + 1;
-        buildings.push_back({"crane" + std::to_string(i), bid, dressing.cranes[i].x, dressing.cranes[i].z, 0.0, true});
+        buildings.push_back(
+            {"crane" + std::to_string(i), bid, dressing.cranes[i].x, dressing.cranes[i].z, 0.0, true});
     }
-    buildings.push_back({"ferry", static_cast<int>(buildings.size()) + 1, dressing.ferry->x, dressing.ferry->z, 0.0, true});
+    buildings.push_back(
+        {"ferry", static_cast<int>(buildings.size()) + 1, dressing.ferry->x, dressing.ferry->z, 0.0, true});
 }
 
 }  // namespace zk

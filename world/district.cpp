@@ -105,7 +105,8 @@ void District::fill(CityLayout lay, const StageLook& look) {
     // Two rows of six, then six more behind them.
     _police_start.clear();
     for (int r = 0; r < 2; ++r)
-        for (int i = 0; i < 6; ++i) _police_start.emplace_back((i - 2.5) * 0.72 + (r == 1 ? 0.36 : 0.0), 0.0, -1.2 - 0.95 * r);
+        for (int i = 0; i < 6; ++i)
+            _police_start.emplace_back((i - 2.5) * 0.72 + (r == 1 ? 0.36 : 0.0), 0.0, -1.2 - 0.95 * r);
     for (int i = 0; i < 6; ++i) _police_start.emplace_back(-3 + (i % 3) * 0.8, 0.0, -20 - (i / 3) * 0.95);
 
     _lamps = lay.lamps;
@@ -113,13 +114,12 @@ void District::fill(CityLayout lay, const StageLook& look) {
     _minimap.reset();
 }
 
-std::unique_ptr<District> District::make_headless(const StageLook& look, const std::string& district_id, int tier,
-                                                  const Json& q) {
+std::unique_ptr<District> District::make_headless(const StageLook& look, const std::string& district_id,
+                                                  int tier, const Json& q) {
     auto d = std::make_unique<District>();
     d->tier = std::clamp(tier, 0, 2);
-    d->q = q.is_object() ? q
-                         : Json{{"shadows", true}, {"props_density", 1.0}, {"fx", 2},
-                                {"post", true},    {"interiors", true},    {"water_reflect", true}};
+    d->q = q.is_object() ? q : Json{{"shadows", true}, {"props_density", 1.0}, {"fx", 2},
+                                    {"post", true},    {"interiors", true},    {"water_reflect", true}};
     CityLayout lay(district_id, KitTables::info(), KitTables::foot());
     lay.build();
     d->fill(std::move(lay), look);
@@ -145,12 +145,15 @@ void District::set_ground_raster(std::vector<float> cells, int w, int h) {
 
 float District::_hg_cell(double x, double z) const {
     if (_hg_w == 0 || !_minimap_rect) return -1.0f;
-    const double gx = std::floor((x - _minimap_rect->x) / HG_RES), gz = std::floor((z - _minimap_rect->z) / HG_RES);
+    const double gx = std::floor((x - _minimap_rect->x) / HG_RES),
+                 gz = std::floor((z - _minimap_rect->z) / HG_RES);
     if (!(gx >= 0 && gx < _hg_w && gz >= 0 && gz < _hg_h)) return -1.0f;
     return _hg[static_cast<size_t>(gz) * static_cast<size_t>(_hg_w) + static_cast<size_t>(gx)];
 }
 
-double District::ground_y(double x, double z) const { return std::max(0.0f, _hg_cell(x, z)); }
+double District::ground_y(double x, double z) const {
+    return std::max(0.0f, _hg_cell(x, z));
+}
 
 // ---------------------------------------------------------------------------------------------
 // Cutaway

@@ -9,12 +9,11 @@
 // rain, render settings and the per-frame upkeep.
 #include <array>
 #include <cstdint>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/core/json.h"
 #include "world/city_layout.h"
@@ -25,7 +24,7 @@ namespace zk {
 
 // Receives what the city materials need; every member is optional.
 class CityMaterialSink {
-public:
+  public:
     virtual ~CityMaterialSink() = default;
     virtual void set_cut(const std::array<int, 4>& /*cut_a*/, const std::array<int, 4>& /*cut_b*/) {}
     virtual void set_patches(const std::array<glm::vec4, 16>& /*patches*/) {}
@@ -56,7 +55,7 @@ struct RenderSettings {
 };
 
 class District : public DistrictContract {
-public:
+  public:
     static constexpr double HG_RES = 0.5;  // ground raster cell, metres
     static constexpr int MAX_PATCHES = 16;
     static constexpr int MAX_CUT = 8;
@@ -141,7 +140,7 @@ public:
     int tier = 2;
     engine::ImageRGBA noise_img;
 
-private:
+  private:
     std::string _district_id = "base";
     GroundRect _bounds;
     std::optional<GroundRect> _cam_limits, _rally, _minimap_rect;

@@ -5,11 +5,10 @@
 // minimap image. Members other than the required ones are optional: their defaults say "not
 // offered" (nullopt, an empty list, false), so a caller keeps its own fallback.
 #include <array>
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/ground.h"
 #include "engine/core/image_io.h"
@@ -29,7 +28,7 @@ struct DistrictSiteEntry {
 using ObstaclePoly = std::array<V2, 4>;
 
 class DistrictContract {
-public:
+  public:
     virtual ~DistrictContract() = default;
 
     virtual std::string district_id() const = 0;

@@ -16,7 +16,9 @@ constexpr double UPLOAD_GAP = 0.25;    // seconds between grid uploads
 
 // A cell index clamped to 0..n-1 while still a double, so no far or non-finite coordinate is ever
 // converted out of range.
-int clamp_cell(double v, int n) { return static_cast<int>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, n - 1.0)); }
+int clamp_cell(double v, int n) {
+    return static_cast<int>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, n - 1.0));
+}
 
 }  // namespace
 
@@ -55,8 +57,9 @@ void District::_init_cannon() {
     _cannon_dirty = false;
     if (_sink) {
         _sink->set_cannon_tex(_cannon_img, _cannon_w, _cannon_h);
-        _sink->set_cannon_rect(glm::vec4(static_cast<float>(_cannon_rect.x), static_cast<float>(_cannon_rect.z),
-                                         static_cast<float>(_cannon_w), static_cast<float>(_cannon_h)));
+        _sink->set_cannon_rect(glm::vec4(static_cast<float>(_cannon_rect.x),
+                                         static_cast<float>(_cannon_rect.z), static_cast<float>(_cannon_w),
+                                         static_cast<float>(_cannon_h)));
         _sink->set_cannon_on(0.0f);
     }
 }
@@ -73,7 +76,8 @@ float District::cannon_cell(int gx, int gz) const {
 }
 
 int District::_mask(double x, double z) const {
-    if (noise_img.empty() || noise_img.px.size() < static_cast<size_t>(noise_img.w) * noise_img.h * 4) return 0;
+    if (noise_img.empty() || noise_img.px.size() < static_cast<size_t>(noise_img.w) * noise_img.h * 4)
+        return 0;
     if (!std::isfinite(x) || !std::isfinite(z)) return 0;
     const double n = noise_img.w;
     // The image repeats every 64 m on both axes.
@@ -82,7 +86,9 @@ int District::_mask(double x, double z) const {
     if (vv < 0) vv += n;
     const long u = std::min(static_cast<long>(uu), noise_img.w - 1L), v = static_cast<long>(vv);
     if (v >= noise_img.h) return 0;
-    const uint8_t* px = &noise_img.px[(static_cast<size_t>(v) * static_cast<size_t>(noise_img.w) + static_cast<size_t>(u)) * 4];
+    const uint8_t* px =
+        &noise_img
+             .px[(static_cast<size_t>(v) * static_cast<size_t>(noise_img.w) + static_cast<size_t>(u)) * 4];
     const double red = px[0] / 255.0, green = px[1] / 255.0, blue = px[2] / 255.0;
     const bool sidewalk = ground_y(x, z) > 0.08;
     int bits = 0;
@@ -116,7 +122,8 @@ int District::wet_at(double x, double z) const {
 }
 
 void District::add_wet_source(glm::dvec3 pos, double radius, double ttl) {
-    if (!std::isfinite(pos.x) || !std::isfinite(pos.z) || !std::isfinite(radius) || !std::isfinite(ttl)) return;
+    if (!std::isfinite(pos.x) || !std::isfinite(pos.z) || !std::isfinite(radius) || !std::isfinite(ttl))
+        return;
     if (has_grid() && (ttl > 30 || !_dbg.wet_fx)) {
         _paint(pos.x, pos.z, radius, PAINT_AMOUNT);
         return;
@@ -143,7 +150,8 @@ void District::_paint(double x, double z, double r, double amount) {
             const V2 centre(_cannon_rect.x + gx + 0.5, _cannon_rect.z + gz + 0.5);
             const double d = distance(centre, V2(x, z)) / r;
             if (d >= 1.0) continue;
-            float& cell = _cannon[static_cast<size_t>(gz) * static_cast<size_t>(_cannon_w) + static_cast<size_t>(gx)];
+            float& cell =
+                _cannon[static_cast<size_t>(gz) * static_cast<size_t>(_cannon_w) + static_cast<size_t>(gx)];
             cell = static_cast<float>(std::min(1.0, cell + amount * 1.6 * (1.0 - 0.5 * d)));
         }
     }

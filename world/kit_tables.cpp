@@ -14,7 +14,7 @@ namespace {
 struct KitRow {
     const char* id;
     std::string_view cat;
-    std::array<double, 3> size;                // width x, depth z, height
+    std::array<double, 3> size;                 // width x, depth z, height
     std::optional<std::array<double, 4>> foot;  // ox, oz, hx, hz
 };
 
@@ -117,7 +117,8 @@ const Tables& tables() {
     static const Tables t = [] {
         Tables m;
         for (const KitRow& r : ROWS) {
-            m.info[r.id] = Json{{"cat", std::string(r.cat)}, {"size", Json::array({r.size[0], r.size[1], r.size[2]})}};
+            m.info[r.id] =
+                Json{{"cat", std::string(r.cat)}, {"size", Json::array({r.size[0], r.size[1], r.size[2]})}};
             if (r.foot) {
                 const F& f = *r.foot;
                 m.foot[r.id] = Json::array({f[0], f[1], f[2], f[3]});
@@ -130,8 +131,12 @@ const Tables& tables() {
 
 }  // namespace
 
-const Json& KitTables::info() { return tables().info; }
-const Json& KitTables::foot() { return tables().foot; }
+const Json& KitTables::info() {
+    return tables().info;
+}
+const Json& KitTables::foot() {
+    return tables().foot;
+}
 
 bool KitTables::write(const std::string& dir, std::string* err) {
     if (!engine::make_dirs(dir)) {

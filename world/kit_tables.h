@@ -14,7 +14,7 @@
 namespace zk {
 
 class KitTables {
-public:
+  public:
     KitTables() = delete;
 
     static constexpr std::string_view CAT_BUILDING = "ساختمان";

@@ -5,7 +5,8 @@
 
 namespace zk {
 
-MapCanvas::MapCanvas(double ox, double oz, int w, int h, double pixels_per_metre) : x0(ox), z0(oz), ppm(pixels_per_metre) {
+MapCanvas::MapCanvas(double ox, double oz, int w, int h, double pixels_per_metre)
+    : x0(ox), z0(oz), ppm(pixels_per_metre) {
     img.w = std::max(0, w);
     img.h = std::max(0, h);
     img.px.assign(static_cast<size_t>(img.w) * static_cast<size_t>(img.h) * 4, 255);
@@ -13,7 +14,8 @@ MapCanvas::MapCanvas(double ox, double oz, int w, int h, double pixels_per_metre
 
 void MapCanvas::set(int px, int py, Rgb c) {
     if (px < 0 || py < 0 || px >= img.w || py >= img.h) return;
-    uint8_t* p = &img.px[(static_cast<size_t>(py) * static_cast<size_t>(img.w) + static_cast<size_t>(px)) * 4];
+    uint8_t* p =
+        &img.px[(static_cast<size_t>(py) * static_cast<size_t>(img.w) + static_cast<size_t>(px)) * 4];
     p[0] = c.r;
     p[1] = c.g;
     p[2] = c.b;
@@ -22,13 +24,15 @@ void MapCanvas::set(int px, int py, Rgb c) {
 
 void MapCanvas::blend(int px, int py, Rgb c, double k) {
     if (px < 0 || py < 0 || px >= img.w || py >= img.h) return;
-    uint8_t* p = &img.px[(static_cast<size_t>(py) * static_cast<size_t>(img.w) + static_cast<size_t>(px)) * 4];
+    uint8_t* p =
+        &img.px[(static_cast<size_t>(py) * static_cast<size_t>(img.w) + static_cast<size_t>(px)) * 4];
     p[0] = static_cast<uint8_t>(p[0] + (c.r - p[0]) * k);
     p[1] = static_cast<uint8_t>(p[1] + (c.g - p[1]) * k);
     p[2] = static_cast<uint8_t>(p[2] + (c.b - p[2]) * k);
 }
 
-void MapCanvas::fill_obox(double cx, double cz, double hx, double hz, double c, double s, double inset, Rgb col) {
+void MapCanvas::fill_obox(double cx, double cz, double hx, double hz, double c, double s, double inset,
+                          Rgb col) {
     hx -= inset;
     hz -= inset;
     if (hx <= 0 || hz <= 0) return;

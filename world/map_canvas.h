@@ -25,7 +25,7 @@ inline constexpr Rgb TREE{0x4f, 0x6b, 0x3c};
 }  // namespace map_legend
 
 class MapCanvas {
-public:
+  public:
     MapCanvas(double x0, double z0, int w, int h, double ppm);
 
     engine::ImageRGBA img;

@@ -50,7 +50,8 @@ StageLook StageLook::from_json(const Json& j) {
         if (it->size() > 1 && (*it)[1].is_string()) l.place_en = (*it)[1].get<std::string>();
     }
     if (auto it = j.find("siteNames"); it != j.end() && it->is_array()) {
-        for (const Json& n : *it) l.site_names.push_back(n.is_string() ? n.get<std::string>() : std::string());
+        for (const Json& n : *it)
+            l.site_names.push_back(n.is_string() ? n.get<std::string>() : std::string());
     }
     if (auto it = j.find("spawns"); it != j.end() && it->is_array()) {
         for (const Json& p : *it) {

@@ -12,13 +12,13 @@
 namespace zk {
 
 struct StageLook {
-    std::string file;                     // stem of the stage's artwork files
-    std::string time;                     // "day", "sunset", "night" or "dawn"; empty counts as "day"
-    std::string weather;                  // "rain", or empty when dry
-    std::string rain;                     // "thunder", "drizzle", "after" or "heavy"; empty counts as "drizzle"
-    bool snow = false;                    // look 11 only; nothing in the battle reads it
-    std::string place_fa, place_en;       // name of the place (front end)
-    std::string district;                 // "harbour", "emergency", or empty for the base district
+    std::string file;                // stem of the stage's artwork files
+    std::string time;                // "day", "sunset", "night" or "dawn"; empty counts as "day"
+    std::string weather;             // "rain", or empty when dry
+    std::string rain;                // "thunder", "drizzle", "after" or "heavy"; empty counts as "drizzle"
+    bool snow = false;               // look 11 only; nothing in the battle reads it
+    std::string place_fa, place_en;  // name of the place (front end)
+    std::string district;            // "harbour", "emergency", or empty for the base district
     std::vector<std::string> site_names;  // Persian names of sites A, B, C; an empty entry names none
     std::vector<V2> spawns;               // crowd entry points (x, z); empty: the district's defaults
 

@@ -49,12 +49,15 @@ std::array<StageLook, WorldData::STAGE_COUNT> make_looks() {
         make_look("stage_07_sunset_historic_center", "sunset", "مرکز تاریخی شهر", "historic centre"),
         make_look("stage_08_sunset_business_district", "sunset", "منطقه تجاری کنار رودخانه",
                   "riverside business district"),
-        make_look("stage_09_night_civic_square", "night", "میدان شهری در شب بارانی", "civic square, rainy night"),
+        make_look("stage_09_night_civic_square", "night", "میدان شهری در شب بارانی",
+                  "civic square, rainy night"),
         make_look("stage_10_night_airport", "night", "فرودگاه و محوطه خدماتی", "airport + service area"),
         make_look("stage_11_night_emergency_district", "night", "منطقه امدادی و بیمارستان کوهستانی",
                   "emergency district + mountain hospital"),
-        make_look("stage_12_night_communications", "night", "مرکز داده و ارتباطات", "data + communications centre"),
-        make_look("stage_13_dawn_coastal_port", "dawn", "بندر ساحلی جنوب در اول صبح", "southern seaport at dawn"),
+        make_look("stage_12_night_communications", "night", "مرکز داده و ارتباطات",
+                  "data + communications centre"),
+        make_look("stage_13_dawn_coastal_port", "dawn", "بندر ساحلی جنوب در اول صبح",
+                  "southern seaport at dawn"),
         make_look("stage_14_dawn_government_broadcast", "dawn", "مجموعه دولتی و مرکز پخش در طلوع",
                   "government + broadcast complex at sunrise"),
     };
@@ -85,7 +88,9 @@ StageLook make_stage01_look() {
     return l;
 }
 
-bool is_look_dict(const Json& j) { return j.is_object() && !j.empty(); }
+bool is_look_dict(const Json& j) {
+    return j.is_object() && !j.empty();
+}
 
 }  // namespace
 
@@ -113,12 +118,13 @@ const std::array<DistrictDef, 3> WorldData::DISTRICTS{{
      {V2(0, -34), V2(-24, -26), V2(-36, -26)}},
 }};
 
-const std::array<V2, 6> WorldData::SPAWNS_DEFAULT{V2(0, 58),  V2(34, 24), V2(-34, 24),
-                                                   V2(-30, 24), V2(30, 24), V2(0, 46)};
+const std::array<V2, 6> WorldData::SPAWNS_DEFAULT{V2(0, 58),   V2(34, 24), V2(-34, 24),
+                                                  V2(-30, 24), V2(30, 24), V2(0, 46)};
 
 const std::array<StageLook, WorldData::STAGE_COUNT> WorldData::LOOKS = make_looks();
 const StageLook WorldData::STAGE01_LOOK = make_stage01_look();
 
+// clang-format off
 const std::array<LightPreset, 7> WorldData::LIGHTS{{
     {"sunset", "#f3b27a", "#3b2f3a", "#ffc48a", 3.0, {-4, 3.2, 3}, "#ffd9b0", "#3a2e28", 0.55, 1.0, "#8a6a5a",
      std::nullopt, std::nullopt, std::nullopt, ""},
@@ -135,6 +141,7 @@ const std::array<LightPreset, 7> WorldData::LIGHTS{{
     {"game", "#a9b6bf", "#6c757c", "#ffd2a2", 3.5, {-4, 3.7, 3}, "#b8cbe2", "#3a342c", 0.12, 1.08, "#9fabb5", 34.0,
      170.0, 0.62, "agx"},
 }};
+// clang-format on
 
 const DistrictDef& WorldData::district(std::string_view id) {
     for (const DistrictDef& d : DISTRICTS)
@@ -152,7 +159,9 @@ const std::array<SiteName, 3>& WorldData::site_names(std::string_view district_i
     return BASE_SITES;
 }
 
-const StageLook& WorldData::look(int n) { return LOOKS[static_cast<size_t>(std::clamp(n, 1, STAGE_COUNT) - 1)]; }
+const StageLook& WorldData::look(int n) {
+    return LOOKS[static_cast<size_t>(std::clamp(n, 1, STAGE_COUNT) - 1)];
+}
 
 StageRef WorldData::fallback_stage(int id) {
     StageRef s;
@@ -233,7 +242,7 @@ SpriteCfg WorldData::sprite_cfg(std::string_view key) {
         double h;
     };
     static constexpr Upright UPRIGHT[] = {
-        {"plane_tree", 7.2}, {"young_street_tree", 4.6}, {"cypress_tree", 6.6}, {"small_shrub", 1.0},
+        {"plane_tree", 7.2}, {"young_street_tree", 4.6}, {"cypress_tree", 6.6},  {"small_shrub", 1.0},
         {"dry_shrub", 0.85}, {"grass_clump", 0.4},       {"weed_cluster", 0.32},
     };
     struct Rigid {
@@ -241,11 +250,13 @@ SpriteCfg WorldData::sprite_cfg(std::string_view key) {
         double h, solid;
     };
     static constexpr Rigid RIGID[] = {
-        {"over_01", 0.7, 0.4},     {"over_02", 1.1, 0.7},     {"over_03", 0.8, 0.8},     {"over_04", 0.8, 0.6},
-        {"over_06", 0.8, 0.8},     {"over_08", 0.9, 0.5},     {"over_10", 0.35, 0.0},    {"over_12", 0.9, 0.6},
-        {"debris_01", 0.35, 0.0},  {"debris_02", 0.45, 0.4},  {"debris_08", 1.0, 0.6},   {"debris_10", 0.4, 0.0},
-        {"clutter_01", 1.1, 0.5},  {"clutter_02", 0.85, 0.45}, {"clutter_04", 1.1, 0.7}, {"clutter_05", 1.1, 0.6},
-        {"clutter_06", 0.45, 0.6}, {"clutter_10", 0.9, 0.6},  {"clutter_11", 0.9, 0.35},
+        {"over_01", 0.7, 0.4},     {"over_02", 1.1, 0.7},      {"over_03", 0.8, 0.8},
+        {"over_04", 0.8, 0.6},     {"over_06", 0.8, 0.8},      {"over_08", 0.9, 0.5},
+        {"over_10", 0.35, 0.0},    {"over_12", 0.9, 0.6},      {"debris_01", 0.35, 0.0},
+        {"debris_02", 0.45, 0.4},  {"debris_08", 1.0, 0.6},    {"debris_10", 0.4, 0.0},
+        {"clutter_01", 1.1, 0.5},  {"clutter_02", 0.85, 0.45}, {"clutter_04", 1.1, 0.7},
+        {"clutter_05", 1.1, 0.6},  {"clutter_06", 0.45, 0.6},  {"clutter_10", 0.9, 0.6},
+        {"clutter_11", 0.9, 0.35},
     };
     struct Flat {
         std::string_view k;

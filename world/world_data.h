@@ -26,12 +26,12 @@ struct StageRef {
 // [x0, z0, x1, z1, pixels per metre].
 struct DistrictDef {
     std::string_view id;
-    std::array<double, 4> bounds;     // the play area, the simulation's walkable extent
-    std::array<double, 4> city;       // camera limits and the 1 m wet grid
-    std::array<double, 5> map;        // minimap and ground-height raster extent, pixels per metre
-    std::array<double, 4> rally;      // where the crowd's rally point may lie
-    std::array<V2, 3> sites;          // key sites A, B, C
-    std::array<V2, 3> reinforce;      // police reinforcement entry points
+    std::array<double, 4> bounds;  // the play area, the simulation's walkable extent
+    std::array<double, 4> city;    // camera limits and the 1 m wet grid
+    std::array<double, 5> map;     // minimap and ground-height raster extent, pixels per metre
+    std::array<double, 4> rally;   // where the crowd's rally point may lie
+    std::array<V2, 3> sites;       // key sites A, B, C
+    std::array<V2, 3> reinforce;   // police reinforcement entry points
 
     GroundRect bounds_rect() const { return rect4(bounds); }
     GroundRect city_rect() const { return rect4(city); }
@@ -78,7 +78,7 @@ struct SpriteCfg {
 };
 
 class WorldData {
-public:
+  public:
     WorldData() = delete;
 
     // Shared measures.
@@ -88,18 +88,18 @@ public:
     static constexpr std::array<double, 3> LAMP_HEAD{0.0, 8.18, 2.15};  // lamp head in the piece's frame
 
     // Surface kind codes carried in the city's material word; F_TONED is the flag above them.
-    static constexpr int K_NONE = 0, K_WALL = 1, K_ROAD = 2, K_WALK = 3, K_METAL = 4, K_LAMP = 5,
-                         K_PAINT = 6, K_SNOW = 7, K_WATER = 8, K_OFFICE = 9, K_FOLIAGE = 10, K_GLOW = 11;
+    static constexpr int K_NONE = 0, K_WALL = 1, K_ROAD = 2, K_WALK = 3, K_METAL = 4, K_LAMP = 5, K_PAINT = 6,
+                         K_SNOW = 7, K_WATER = 8, K_OFFICE = 9, K_FOLIAGE = 10, K_GLOW = 11;
     static constexpr int F_TONED = 16;
 
     static constexpr int STAGE_COUNT = 14;
     // Look number (1..14) of each stage 1..14.
     static constexpr std::array<int, STAGE_COUNT> PICK{6, 5, 3, 10, 13, 9, 4, 8, 2, 12, 7, 1, 11, 14};
 
-    static const std::array<DistrictDef, 3> DISTRICTS;           // "base", "emergency", "harbour"
-    static const std::array<V2, 6> SPAWNS_DEFAULT;               // crowd entry points without a look's own
-    static const std::array<StageLook, STAGE_COUNT> LOOKS;       // looks numbered 1..14 at [0..13]
-    static const StageLook STAGE01_LOOK;                         // stage 1: base district, wet night
+    static const std::array<DistrictDef, 3> DISTRICTS;      // "base", "emergency", "harbour"
+    static const std::array<V2, 6> SPAWNS_DEFAULT;          // crowd entry points without a look's own
+    static const std::array<StageLook, STAGE_COUNT> LOOKS;  // looks numbered 1..14 at [0..13]
+    static const StageLook STAGE01_LOOK;                    // stage 1: base district, wet night
     static const std::array<LightPreset, 7> LIGHTS;
 
     // The district row of an id; any other id gives the base row.

@@ -12,12 +12,13 @@
 namespace zk {
 
 class WorldDistrictSource : public DistrictView {
-public:
+  public:
     explicit WorldDistrictSource(std::unique_ptr<District> district);
 
     // The district a stage plays in, generated from its look (the stage's own look when given,
     // else the fallback look of the stage id) without any geometry.
-    static std::unique_ptr<WorldDistrictSource> for_stage(int stage_id, const engine::Json& look = engine::Json());
+    static std::unique_ptr<WorldDistrictSource> for_stage(int stage_id,
+                                                          const engine::Json& look = engine::Json());
 
     District& district() { return *_d; }
     const District& district() const { return *_d; }
@@ -39,7 +40,7 @@ public:
     int wet_at(double x, double z) const override { return _d->wet_at(x, z); }
     void add_wet_source(V3 pos, double radius, double ttl) override { _d->add_wet_source(pos, radius, ttl); }
 
-private:
+  private:
     std::unique_ptr<District> _d;
 };
 

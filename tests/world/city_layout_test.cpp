@@ -18,7 +18,8 @@ CityLayout built(const char* district, const Json& kit = KitTables::info()) {
     return l;
 }
 
-const LayoutPlacement* find_at(const CityLayout& l, const std::string& id, double x, double z, double tol = 1e-9) {
+const LayoutPlacement* find_at(const CityLayout& l, const std::string& id, double x, double z,
+                               double tol = 1e-9) {
     for (const LayoutPlacement& p : l.placements)
         if (p.id == id && std::abs(p.x - x) < tol && std::abs(p.z - z) < tol) return &p;
     return nullptr;
@@ -131,13 +132,13 @@ TEST(CityLayout, BlockedGrowsBuildingsByTheWallPad) {
 
 TEST(CityLayout, SpritePassKeepsFreeForcedAndFlatSprites) {
     CityLayout l("base", Json::object(), Json::object());
-    l.obstacles.push_back({0, 0, 1, 1, 1, 0, false, false});  // a prop box
-    l.spots.push_back({"plane_tree", 1.4, 0, 1.0, std::nullopt, false});          // 0.4 m off: dropped
-    l.spots.push_back({"unrest_clutter_06", 0, 0, 1.0, 0.02, true});              // forced: kept
-    l.spots.push_back({"cardboard_debris", 0.5, 0, 1.0, std::nullopt, false});    // flat: kept
+    l.obstacles.push_back({0, 0, 1, 1, 1, 0, false, false});                    // a prop box
+    l.spots.push_back({"plane_tree", 1.4, 0, 1.0, std::nullopt, false});        // 0.4 m off: dropped
+    l.spots.push_back({"unrest_clutter_06", 0, 0, 1.0, 0.02, true});            // forced: kept
+    l.spots.push_back({"cardboard_debris", 0.5, 0, 1.0, std::nullopt, false});  // flat: kept
     l.spots.push_back({"young_street_tree", 5, 5, 1.0, std::nullopt, false});
-    l.spots.push_back({"young_street_tree", 5.1, 5, 1.0, std::nullopt, false});   // overlapping: kept
-    l.spots.push_back({"tree_branch", 0.2, 0.2, 1.0, std::nullopt, false});       // flat, but a tree
+    l.spots.push_back({"young_street_tree", 5.1, 5, 1.0, std::nullopt, false});  // overlapping: kept
+    l.spots.push_back({"tree_branch", 0.2, 0.2, 1.0, std::nullopt, false});      // flat, but a tree
     l._sprite_pass();
 
     ASSERT_EQ(l.sprites.size(), 5u);
@@ -146,7 +147,9 @@ TEST(CityLayout, SpritePassKeepsFreeForcedAndFlatSprites) {
     EXPECT_EQ(l.sprites[1].y, WorldData::SIDEWALK_Y);
     for (const LayoutSprite& s : l.sprites) {
         EXPECT_TRUE(s.flip == 1.0 || s.flip == -1.0);
-        if (!WorldData::sprite_cfg(s.k).flat) { EXPECT_NEAR(s.yaw, PI / 4, 0.06); }
+        if (!WorldData::sprite_cfg(s.k).flat) {
+            EXPECT_NEAR(s.yaw, PI / 4, 0.06);
+        }
     }
     // The clutter's rigid square, two tree posts and the branch's post.
     ASSERT_EQ(l.obstacles.size(), 5u);
@@ -168,7 +171,8 @@ TEST(CityLayout, EmptyKitStillGivesSpotsFiresAndDressing) {
 TEST(CityLayout, BaseDistrictRoadsLandmarksAndPlots) {
     const CityLayout l = built("base");
     EXPECT_EQ(l.road_map.size(), 28u);
-    EXPECT_EQ(code_counts(l), (std::map<std::string, int>{{"z", 14}, {"x", 8}, {"x+", 2}, {"t+", 2}, {"t-", 2}}));
+    EXPECT_EQ(code_counts(l),
+              (std::map<std::string, int>{{"z", 14}, {"x", 8}, {"x+", 2}, {"t+", 2}, {"t-", 2}}));
     EXPECT_EQ(l.roads.size(), 28u);
 
     struct Mark {
@@ -176,10 +180,18 @@ TEST(CityLayout, BaseDistrictRoadsLandmarksAndPlots) {
         double x, z, ry;
     };
     const Mark marks[] = {
-        {"gov_building", -12.4, -12, PI / 2}, {"telecom_center", -12.4, -36, PI / 2}, {"military_base", 18, -36.4, 0},
-        {"hospital", -12.4, 12, PI / 2},      {"ambulance", -12.2, 7.85, PI / 2},     {"bank", 12, 11.6, 0},
-        {"restaurant", -12.4, 36, PI / 2},    {"city_square", 12.4, 0, -PI / 2},      {"bench", 13.8, -4.4, 0},
-        {"bench", 10.8, -4.4, 0},             {"bench", 13.8, 4.4, -PI},              {"bench", 10.8, 4.4, -PI},
+        {"gov_building", -12.4, -12, PI / 2},
+        {"telecom_center", -12.4, -36, PI / 2},
+        {"military_base", 18, -36.4, 0},
+        {"hospital", -12.4, 12, PI / 2},
+        {"ambulance", -12.2, 7.85, PI / 2},
+        {"bank", 12, 11.6, 0},
+        {"restaurant", -12.4, 36, PI / 2},
+        {"city_square", 12.4, 0, -PI / 2},
+        {"bench", 13.8, -4.4, 0},
+        {"bench", 10.8, -4.4, 0},
+        {"bench", 13.8, 4.4, -PI},
+        {"bench", 10.8, 4.4, -PI},
     };
     for (const Mark& m : marks) {
         const LayoutPlacement* p = find_at(l, m.id, m.x, m.z);
@@ -190,7 +202,8 @@ TEST(CityLayout, BaseDistrictRoadsLandmarksAndPlots) {
     EXPECT_NEAR(l.dressing.fountain->x, 12.4, 1e-12);
     EXPECT_NE(find_at(l, "street_lamp", 7.2, -5.3), nullptr);
     EXPECT_NE(find_at(l, "street_lamp", 7.2, 5.3), nullptr);
-    for (const LayoutPlacement& p : l.placements) EXPECT_FALSE(p.x > 23 && p.x < 25 && std::abs(p.z + 36) < 1);
+    for (const LayoutPlacement& p : l.placements)
+        EXPECT_FALSE(p.x > 23 && p.x < 25 && std::abs(p.z + 36) < 1);
 
     // The first plot takes the first main value, index 0 of the building kinds.
     EXPECT_EQ(l.buildings[0].id, "apartment_stone_4f");
@@ -226,19 +239,22 @@ TEST(CityLayout, BaseDistrictStreetsAndKeepClearZones) {
     EXPECT_EQ(count_id(l, "street_lamp"), 46);
     EXPECT_TRUE(l.fires.empty());
     for (const LayoutPlacement& p : l.placements) {
-        if (is_car(p.id) && std::abs(p.x) < 3 && std::abs(p.z + 48) <= 3.0) ADD_FAILURE() << "car on the first cell";
+        if (is_car(p.id) && std::abs(p.x) < 3 && std::abs(p.z + 48) <= 3.0)
+            ADD_FAILURE() << "car on the first cell";
     }
 
     const char* const staged[] = {"police_car", "police_pickup", "car_wreck", "hatchback_wreck",
                                   "bus",        "garbage_truck", "tow_truck"};
-    const V2 circles[] = {{-2.6, -16.5}, {-2.6, -40}, {-2.3, 22.5}, {1.8, 16.5}, {1.6, -8.5}, {2.55, 44}, {-15, 26.55}, {15, -26.55}};
+    const V2 circles[] = {{-2.6, -16.5}, {-2.6, -40}, {-2.3, 22.5}, {1.8, 16.5},
+                          {1.6, -8.5},   {2.55, 44},  {-15, 26.55}, {15, -26.55}};
     const double radii[] = {5.5, 5.5, 5.5, 5.5, 5.5, 9, 7.5, 7};
     int parked = 0;
     for (size_t i = 0; i < l.placements.size(); ++i) {
         const LayoutPlacement& p = l.placements[i];
         const bool in_zone = std::abs(p.x) < 7 && p.z > -5 && p.z < 15;
         const bool staged_piece = std::find(std::begin(staged), std::end(staged), p.id) != std::end(staged) ||
-                                  (p.id == "ambulance" && (p.z == -40 || p.z == 7.85)) || p.id == "tire_stack";
+                                  (p.id == "ambulance" && (p.z == -40 || p.z == 7.85)) ||
+                                  p.id == "tire_stack";
         if (is_car(p.id) && !staged_piece) {
             ++parked;
             EXPECT_FALSE(in_zone) << p.id;
@@ -306,7 +322,8 @@ TEST(CityLayout, BaseDistrictMissingLandmarks) {
 TEST(CityLayout, EmergencyDistrict) {
     const CityLayout l = built("emergency");
     EXPECT_EQ(l.road_map.size(), 56u);
-    EXPECT_EQ(code_counts(l), (std::map<std::string, int>{{"x", 24}, {"z", 12}, {"x+", 11}, {"t+", 1}, {"p", 8}}));
+    EXPECT_EQ(code_counts(l),
+              (std::map<std::string, int>{{"x", 24}, {"z", 12}, {"x+", 11}, {"t+", 1}, {"p", 8}}));
     EXPECT_EQ(l.buildings.size(), 53u);
     EXPECT_NE(find_at(l, "hospital", -23.9, -12), nullptr);
     EXPECT_NE(find_at(l, "telecom_center", 24.4, -12), nullptr);
@@ -352,7 +369,8 @@ TEST(CityLayout, EmergencyDistrict) {
 TEST(CityLayout, HarbourDistrict) {
     const CityLayout l = built("harbour");
     EXPECT_EQ(l.road_map.size(), 56u);
-    EXPECT_EQ(code_counts(l), (std::map<std::string, int>{{"z", 17}, {"x", 9}, {"tw", 3}, {"x+", 3}, {"p", 24}}));
+    EXPECT_EQ(code_counts(l),
+              (std::map<std::string, int>{{"z", 17}, {"x", 9}, {"tw", 3}, {"x+", 3}, {"p", 24}}));
     EXPECT_EQ(l.buildings[0].id, "apartment_stone_4f");
     EXPECT_EQ(l.buildings[0].x, -60.4);
     EXPECT_EQ(count_id(l, "street_lamp"), 52);
@@ -371,7 +389,9 @@ TEST(CityLayout, HarbourDistrict) {
         EXPECT_GT(p.z, -33) << p.id;  // the southernmost avenue cell carries none
         const bool on_z_road = std::abs(std::abs(p.x) - 2.55) < 1e-9 || std::abs(p.x + 48 + 2.55) < 1e-9 ||
                                std::abs(p.x + 48 - 2.55) < 1e-9;
-        if (on_z_road) { EXPECT_TRUE(p.x == -2.55 || std::abs(p.x + 50.55) < 1e-9) << p.id << " at " << p.x; }
+        if (on_z_road) {
+            EXPECT_TRUE(p.x == -2.55 || std::abs(p.x + 50.55) < 1e-9) << p.id << " at " << p.x;
+        }
     }
 
     ASSERT_EQ(l.fires.size(), 3u);
@@ -385,7 +405,8 @@ TEST(CityLayout, HarbourDistrict) {
     EXPECT_EQ(l.dressing.containers.size(), 14u);
     EXPECT_EQ(containers, 27);
     bool strip = false;
-    for (const LayoutObstacle& o : l.obstacles) strip |= o.contains(30.01, -109.9, 0) && o.contains(35.99, 169.9, 0);
+    for (const LayoutObstacle& o : l.obstacles)
+        strip |= o.contains(30.01, -109.9, 0) && o.contains(35.99, 169.9, 0);
     EXPECT_TRUE(strip);
 }
 

@@ -38,9 +38,9 @@ std::unique_ptr<District> bare(const std::string& id = "base", const StageLook& 
 
 TEST(District, ObstacleSplitKeepsRightAnglesAsRectangles) {
     std::vector<LayoutObstacle> in{
-        LayoutObstacle{10, 20, 3, 1, 1, 0, true, false},                              // unrotated
-        LayoutObstacle{10, 20, 3, 1, std::cos(PI / 2), std::sin(PI / 2), false, false}, // quarter turn
-        LayoutObstacle{10, 20, 3, 1, std::cos(PI), std::sin(PI), false, false},        // half turn
+        LayoutObstacle{10, 20, 3, 1, 1, 0, true, false},                                 // unrotated
+        LayoutObstacle{10, 20, 3, 1, std::cos(PI / 2), std::sin(PI / 2), false, false},  // quarter turn
+        LayoutObstacle{10, 20, 3, 1, std::cos(PI), std::sin(PI), false, false},          // half turn
         LayoutObstacle{10, 20, 3, 1, std::cos(0.3), std::sin(0.3), false, false},
     };
     std::vector<GroundRect> rects;
@@ -125,20 +125,20 @@ std::unique_ptr<District> with_raster() {
     auto d = bare("base");
     const int w = 8, h = 4;
     std::vector<float> cells(w * h, -1.0f);
-    for (int gx = 0; gx < 4; ++gx) cells[gx] = 0.0f;           // row 0: road
-    for (int gx = 0; gx < 4; ++gx) cells[w + gx] = 0.145f;      // row 1: sidewalk
-    cells[2 * w] = -0.2f;                                       // a dip below ground level
+    for (int gx = 0; gx < 4; ++gx) cells[gx] = 0.0f;        // row 0: road
+    for (int gx = 0; gx < 4; ++gx) cells[w + gx] = 0.145f;  // row 1: sidewalk
+    cells[2 * w] = -0.2f;                                   // a dip below ground level
     d->set_ground_raster(cells, w, h);
     return d;
 }
 
 TEST(District, GroundHeightsFromTheRaster) {
     auto d = with_raster();
-    EXPECT_EQ(d->ground_y(-51.9, -63.9), 0.0);            // road
-    EXPECT_FLOAT_EQ(d->ground_y(-51.9, -63.4), 0.145f);   // sidewalk
-    EXPECT_EQ(d->ground_y(-49.9, -63.9), 0.0);            // uncovered
-    EXPECT_EQ(d->ground_y(-51.9, -62.9), 0.0);            // never negative
-    EXPECT_EQ(d->ground_y(-60, -70), 0.0);                // outside
+    EXPECT_EQ(d->ground_y(-51.9, -63.9), 0.0);           // road
+    EXPECT_FLOAT_EQ(d->ground_y(-51.9, -63.4), 0.145f);  // sidewalk
+    EXPECT_EQ(d->ground_y(-49.9, -63.9), 0.0);           // uncovered
+    EXPECT_EQ(d->ground_y(-51.9, -62.9), 0.0);           // never negative
+    EXPECT_EQ(d->ground_y(-60, -70), 0.0);               // outside
     EXPECT_EQ(d->ground_y(0, 0), 0.0);
 
     District none;
@@ -153,9 +153,11 @@ TEST(District, CutawayHidesBoxesBetweenTargetAndCamera) {
     d->set_sink(&sink);
     // Ten boxes stacked along x between the target at the origin and a camera at +x.
     for (int i = 0; i < 10; ++i)
-        d->cut_boxes.push_back(CutBox{i + 1, Aabb{glm::dvec3(2 + i * 2, 0, -1), glm::dvec3(3 + i * 2, 10, 1)}});
+        d->cut_boxes.push_back(
+            CutBox{i + 1, Aabb{glm::dvec3(2 + i * 2, 0, -1), glm::dvec3(3 + i * 2, 10, 1)}});
     d->cut_boxes.push_back(CutBox{50, Aabb{glm::dvec3(-1, 0, -1), glm::dvec3(1, 5, 1)}});  // holds the target
-    d->cut_boxes.insert(d->cut_boxes.begin(), CutBox{60, Aabb{glm::dvec3(0, 0, 5), glm::dvec3(4, 9, 7)}});  // off the line
+    d->cut_boxes.insert(d->cut_boxes.begin(),
+                        CutBox{60, Aabb{glm::dvec3(0, 0, 5), glm::dvec3(4, 9, 7)}});  // off the line
 
     const glm::dvec3 cam(40, 4, 0);
     d->set_cutaway(glm::dvec3(0, 0.9, 0), cam);
@@ -200,7 +202,8 @@ TEST(District, MinimapImage) {
             EXPECT_EQ(px(49, 101), (std::array<int, 4>{0x1f, 0x34, 0x42, 255}));
         }
         if (std::string(s.id) == "base") {
-            EXPECT_EQ(px(-12.4, -12), (std::array<int, 4>{0xc9, 0xbf, 0xae, 255}));  // the government building
+            EXPECT_EQ(px(-12.4, -12),
+                      (std::array<int, 4>{0xc9, 0xbf, 0xae, 255}));  // the government building
             EXPECT_EQ(px(-51.9, -63.9), (std::array<int, 4>{0x5d, 0x56, 0x4d, 255}));
         }
     }
@@ -208,7 +211,10 @@ TEST(District, MinimapImage) {
     // Streets come from the ground raster.
     auto d = with_raster();
     const engine::ImageRGBA* img = d->minimap_image();
-    auto at = [&](int x, int y) { return std::array<int, 3>{img->px[(y * img->w + x) * 4], img->px[(y * img->w + x) * 4 + 1], img->px[(y * img->w + x) * 4 + 2]}; };
+    auto at = [&](int x, int y) {
+        return std::array<int, 3>{img->px[(y * img->w + x) * 4], img->px[(y * img->w + x) * 4 + 1],
+                                  img->px[(y * img->w + x) * 4 + 2]};
+    };
     EXPECT_EQ(at(0, 0), (std::array<int, 3>{0x3d, 0x3f, 0x42}));  // road
     EXPECT_EQ(at(0, 3), (std::array<int, 3>{0x8a, 0x85, 0x7c}));  // sidewalk
     EXPECT_EQ(at(0, 6), (std::array<int, 3>{0x3d, 0x3f, 0x42}));  // the dip still reads as road
@@ -321,12 +327,13 @@ TEST(District, LowTierPaintsSplashesAndPatchesEvictTheMostAged) {
     low->init_debug();
     low->add_wet_source(glm::dvec3(0.5, 0, 0.5), 1.0, 14);
     EXPECT_TRUE(low->patches().empty());
-    EXPECT_GT(low->cannon_cell(static_cast<int>(0.5 - low->cam_limits()->x), static_cast<int>(0.5 - low->cam_limits()->z)),
+    EXPECT_GT(low->cannon_cell(static_cast<int>(0.5 - low->cam_limits()->x),
+                               static_cast<int>(0.5 - low->cam_limits()->z)),
               0.2f);
 
     auto d = bare();
-    d->add_wet_source(glm::dvec3(0, 0, 0), 1.0, 10.0);   // will be 50 % through its life
-    d->add_wet_source(glm::dvec3(1, 0, 0), 1.0, 25.0);   // 20 %
+    d->add_wet_source(glm::dvec3(0, 0, 0), 1.0, 10.0);  // will be 50 % through its life
+    d->add_wet_source(glm::dvec3(1, 0, 0), 1.0, 25.0);  // 20 %
     d->update(5.0);
     for (int i = 2; i < 16; ++i) d->add_wet_source(glm::dvec3(i, 0, 0), 1.0, 0.05);  // ttl becomes 0.1
     EXPECT_EQ(d->patches().size(), 16u);

@@ -37,7 +37,8 @@ void expect_same(const Json& got, const Json& want, const std::string& path, int
         }
     } else if (got.is_array()) {
         if (got.size() != want.size()) return fail("length differs");
-        for (size_t i = 0; i < want.size(); ++i) expect_same(got[i], want[i], path + "[" + std::to_string(i) + "]", reported);
+        for (size_t i = 0; i < want.size(); ++i)
+            expect_same(got[i], want[i], path + "[" + std::to_string(i) + "]", reported);
     } else if (got != want) {
         fail("value differs");
     }

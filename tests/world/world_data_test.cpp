@@ -126,15 +126,16 @@ TEST(WorldData, LooksTableIsCompleteAndRoundTrips) {
     EXPECT_EQ(WorldData::look(9).rain, "thunder");
     // A dry look has no weather key in its JSON form.
     EXPECT_FALSE(WorldData::look(1).to_json().contains("weather"));
-    EXPECT_EQ(WorldData::STAGE01_LOOK.to_json().dump(),
-              Json::parse(R"({"file":"stage01_header","time":"night","weather":"rain","rain":"after",)"
-                          R"("place":["میدان ساختمان دولتی در غروب بارانی","government square, rainy dusk"]})")
-                  .dump());
+    EXPECT_EQ(
+        WorldData::STAGE01_LOOK.to_json().dump(),
+        Json::parse(R"({"file":"stage01_header","time":"night","weather":"rain","rain":"after",)"
+                    R"("place":["میدان ساختمان دولتی در غروب بارانی","government square, rainy dusk"]})")
+            .dump());
 }
 
 TEST(WorldData, LookFromJsonSkipsBadEntries) {
-    const StageLook l = StageLook::from_json(Json::parse(
-        R"({"time": 3, "siteNames": ["a", null, "c"], "spawns": [[1, 2], "x", [3], [4, 5.5]]})"));
+    const StageLook l = StageLook::from_json(
+        Json::parse(R"({"time": 3, "siteNames": ["a", null, "c"], "spawns": [[1, 2], "x", [3], [4, 5.5]]})"));
     EXPECT_EQ(l.time, "");
     EXPECT_EQ(l.site_names, (std::vector<std::string>{"a", "", "c"}));
     ASSERT_EQ(l.spawns.size(), 2u);

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "sim/gc.h"
 #include "sim/game_sim.h"
+#include "sim/gc.h"
 #include "sim/ops_ctl.h"
 #include "world/world_data.h"
 
@@ -23,7 +23,8 @@ TEST(WorldDistrictSource, StagesPlayInTheirLooksDistricts) {
     EXPECT_EQ(WorldDistrictSource::for_stage(1)->district_id(), "base");
     EXPECT_EQ(WorldDistrictSource::for_stage(13)->district_id(), "emergency");
     // A look handed over by the campaign wins over the stage's fallback look.
-    EXPECT_EQ(WorldDistrictSource::for_stage(1, engine::Json{{"time", "day"}, {"district", "harbour"}})->district_id(),
+    EXPECT_EQ(WorldDistrictSource::for_stage(1, engine::Json{{"time", "day"}, {"district", "harbour"}})
+                  ->district_id(),
               "harbour");
 
     // Wetness reaches through the seam: the stage-1 streets are wet after rain.
@@ -62,8 +63,9 @@ TEST(WorldDistrictSource, BattlesKeepBodiesOutOfBuildings) {
                 if (a->down || a->gone) continue;
                 for (const LayoutObstacle& o : buildings) {
                     if (o.contains(a->pos.x, a->pos.y, 0.0) && inside++ < 5)
-                        ADD_FAILURE() << "stage " << stage_id << " tick " << sim.tick << ": agent at " << a->pos.x
-                                      << "," << a->pos.y << " inside a building at " << o.cx << "," << o.cz;
+                        ADD_FAILURE()
+                            << "stage " << stage_id << " tick " << sim.tick << ": agent at " << a->pos.x
+                            << "," << a->pos.y << " inside a building at " << o.cx << "," << o.cz;
                 }
             }
         }
