@@ -54,6 +54,7 @@ void HeadlessBattle::_ready() {
     _sim->ops->apply_stage(L);
     // No camera: zoom() keeps its default.
     _sim->spawn_initial();
+    _script.setup(*_sim, _opt.auto_actions);
 
     _max_ticks = static_cast<int64_t>(std::llround(_opt.seconds * GC::TICK_HZ));
     _tick_us.reserve(static_cast<size_t>(std::min<int64_t>(_max_ticks, 1 << 22)));
@@ -64,9 +65,15 @@ void HeadlessBattle::_ready() {
     }
 }
 
+// Scripted actions run in the frame loop, as in the game scene.
+void HeadlessBattle::_process(double /*dt*/) {
+    if (!_finished) _script.frame(*_sim);
+}
+
 void HeadlessBattle::_physics_process(double /*dt*/) {
     if (_finished) return;
     _sim->step(GC::DT);
+    _script.tick(*_sim);
     _district->update(GC::DT);
     _tick_us.push_back(_sim->timing_us);
     check_positions();
@@ -92,7 +99,7 @@ engine::Json HeadlessBattle::report() const {
     engine::Json sites = engine::Json::array();
     for (const Site& site : s.sites)
         sites.push_back({{"id", site.id}, {"prog", rounded(site.prog)}, {"lost", site.lost}});
-    return {
+    engine::Json j = {
         {"stage", _opt.stage},
         {"district", _district ? _district->district_id() : std::string("base")},
         {"seed", _seed},
@@ -110,6 +117,8 @@ engine::Json HeadlessBattle::report() const {
         {"nan", _nan},
         {"ops", ops_report(s)},
     };
+    _script.add_to(j);
+    return j;
 }
 
 engine::Json HeadlessBattle::timing() const {

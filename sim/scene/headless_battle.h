@@ -13,6 +13,7 @@
 #include "engine/scene/node.h"
 #include "sim/game_sim.h"
 #include "sim/scene/campaign_source.h"
+#include "sim/scene/headless_script.h"
 #include "sim/scene/world_district_source.h"
 
 namespace zk {
@@ -22,6 +23,7 @@ struct BattleRunOptions {
     double seconds = 300.0;          // sim seconds at most
     std::optional<uint64_t> seed;    // none: seeded from entropy
     std::string loadout;             // --loadout= override of the force allocation; empty: none
+    std::optional<std::string> auto_actions;  // --auto= list; none reads debug.cfg
 };
 
 class HeadlessBattle : public engine::Node {
@@ -40,6 +42,7 @@ public:
 
 protected:
     void _ready() override;
+    void _process(double dt) override;
     void _physics_process(double dt) override;
 
 private:
@@ -54,6 +57,7 @@ private:
     bool _finished = false;
     bool _nan = false;
     std::vector<double> _tick_us;
+    HeadlessScript _script;  // scripted actions and the totals of the report
 };
 
 }  // namespace zk

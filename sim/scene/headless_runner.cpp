@@ -54,6 +54,7 @@ std::optional<BattleRunOptions> HeadlessRunner::parse(const engine::Args& args, 
         if (!v || !apply_loadout_override(probe, *v, err)) return std::nullopt;
         opt.loadout = *v;
     }
+    if (args.has("auto")) opt.auto_actions = args.value("auto").value_or("");
     return opt;
 }
 
