@@ -1,10 +1,11 @@
 // layout_dump: writes a district's generated layout as JSON and as a top-down PNG for review and
 // for the golden layout files.
 //
-//   layout_dump [--district=base|emergency|harbour] [--out=DIR] [--ppm=N] [--kit=DIR]
+//   layout_dump [--district=base|emergency|harbour] [--out=DIR] [--ppm=N] [--kit=DIR [--kit-only]]
 //
 // Without --district all three are written, as DIR/layout_<id>.json and DIR/layout_<id>.png
-// (DIR defaults to the current folder). --kit=DIR also writes the kit tables there.
+// (DIR defaults to the current folder). --kit=DIR also writes the kit tables there; with
+// --kit-only nothing else (the build uses this to put them into the content folder).
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -147,18 +148,19 @@ int dump(const std::string& id, const std::string& out, double ppm) {
 int main(int argc, char** argv) {
     using namespace zk;
     const engine::Args args(argc, argv);
-    const std::string out = args.value("out").value_or(".");
-    const double ppm = std::clamp(args.real_value("ppm").value_or(4.0), 0.5, 20.0);
-    if (!engine::make_dirs(out)) {
-        std::fprintf(stderr, "layout_dump: cannot make %s\n", out.c_str());
-        return 1;
-    }
     if (auto kit = args.value("kit")) {
         std::string err;
         if (!KitTables::write(*kit, &err)) {
             std::fprintf(stderr, "layout_dump: %s\n", err.c_str());
             return 1;
         }
+        if (args.has("kit-only")) return 0;
+    }
+    const std::string out = args.value("out").value_or(".");
+    const double ppm = std::clamp(args.real_value("ppm").value_or(4.0), 0.5, 20.0);
+    if (!engine::make_dirs(out)) {
+        std::fprintf(stderr, "layout_dump: cannot make %s\n", out.c_str());
+        return 1;
     }
     std::vector<std::string> ids{"base", "emergency", "harbour"};
     if (auto one = args.value("district")) {

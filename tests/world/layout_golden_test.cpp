@@ -3,8 +3,10 @@
 //   layout_dump --out=tests/fixtures/world
 // and review the new PNGs next to them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/core/json.h"
 #include "world/city_layout.h"
@@ -55,6 +57,23 @@ TEST(LayoutGolden, DistrictsMatchTheirFiles) {
         int reported = 0;
         expect_same(l.to_dict(), *want, id, reported);
     }
+}
+
+// The tables as written to the content folder give the same city as the built-in ones.
+TEST(LayoutGolden, WrittenKitTablesGiveTheSameCity) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("zk_kit_" + std::to_string(::getpid()));
+    std::string err;
+    ASSERT_TRUE(KitTables::write(dir.string(), &err)) << err;
+    const std::optional<Json> info = engine::load_json_file((dir / "kit_info.json").string());
+    const std::optional<Json> foot = engine::load_json_file((dir / "kit_foot.json").string());
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(info && foot);
+    EXPECT_EQ(info->begin().key(), KitTables::info().begin().key());
+    CityLayout from_files("harbour", *info, *foot), built_in("harbour", KitTables::info(), KitTables::foot());
+    from_files.build();
+    built_in.build();
+    EXPECT_EQ(engine::dump_json(from_files.to_dict()), engine::dump_json(built_in.to_dict()));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(WorldDistrictSource, BattlesKeepBodiesOutOfBuildings) {
         sim.ops->apply_stage(L);
         sim.spawn_initial();
         int inside = 0;
-        for (int t = 0; t < 30 * 60 && !sim.over; ++t) {
+        for (int t = 0; t < 30 * 120 && !sim.over; ++t) {
             sim.step(GC::DT);
             district->update(GC::DT);
             if (sim.tick % 2 != 0) continue;
