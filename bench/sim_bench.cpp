@@ -47,7 +47,9 @@ void BM_StepStageCrowd(benchmark::State& state) {
     state.counters["crowd"] = static_cast<double>(b.sim.crowd.size());
     state.counters["agents"] = static_cast<double>(b.sim.agents.size());
 }
-BENCHMARK(BM_StepStageCrowd)->Arg(1)->Arg(14)->Unit(benchmark::kMicrosecond);
+// A fixed 100 s of battle after the fill, so the measure is of a crowd at its cap, not of a
+// battle long over.
+BENCHMARK(BM_StepStageCrowd)->Arg(1)->Arg(14)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 void BM_StepFourTimesCrowd(benchmark::State& state) {
     FullBattle b(static_cast<int>(state.range(0)), 4);
@@ -55,7 +57,7 @@ void BM_StepFourTimesCrowd(benchmark::State& state) {
     state.counters["crowd"] = static_cast<double>(b.sim.crowd.size());
     state.counters["agents"] = static_cast<double>(b.sim.agents.size());
 }
-BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // 232 x 248 cells: a 116 m x 124 m district at 0.5 m cells.
 constexpr int GW = 232, GH = 248;

@@ -67,8 +67,11 @@ void GameSim::separation() {
             for (int k = k0; k <= k1 && overlaps < MAX_OVERLAPS; ++k) {
                 for (int i = head[static_cast<size_t>(j * hash.w + k)]; i >= 0 && overlaps < MAX_OVERLAPS;
                      i = nxt[static_cast<size_t>(i)]) {
+                    // Chains were linked in increasing index order, so they run newest (highest)
+                    // first: past ci only lower indices follow, and those are never pushed by ci.
+                    if (i <= ci) break;
                     const size_t u = static_cast<size_t>(i);
-                    if (i <= ci || !(_sep_flags[u] & F_MOVABLE)) continue;
+                    if (!(_sep_flags[u] & F_MOVABLE)) continue;
                     const double dx = px[u] - x, dz = pz[u] - z;
                     const double dd = dx * dx + dz * dz;
                     if (!(dd < d2max)) continue;

@@ -5,18 +5,10 @@
 
 namespace zk {
 
-namespace {
-// Cell of a coordinate, clamped into [0, n); NaN lands in cell 0, infinities on the borders.
-int clamp_cell(double v, double origin, double cell, int n) {
-    const double f = std::floor((v - origin) / cell);
-    if (!(f >= 0.0)) return 0;  // negative or NaN
-    if (f >= n - 1) return n - 1;
-    return static_cast<int>(f);
-}
-}  // namespace
 
 void SpatialHash::setup(const GroundRect& bounds, double cell_size, int cap) {
     cell = cell_size > 0.0 ? cell_size : 2.0;
+    _inv_cell = 1.0 / cell;
     x0 = bounds.x - 20.0;
     z0 = bounds.z - 20.0;
     w = std::max(1, static_cast<int>(std::ceil((bounds.w + 40.0) / cell)));
@@ -40,8 +32,6 @@ void SpatialHash::reserve(int n) {
     out.resize(sz, -1);
 }
 
-int SpatialHash::cell_x(double x) const { return clamp_cell(x, x0, cell, w); }
-int SpatialHash::cell_z(double z) const { return clamp_cell(z, z0, cell, h); }
 
 void SpatialHash::insert(int i, double x, double z) {
     if (i < 0 || head.empty()) return;

@@ -3,6 +3,7 @@
 // The separation pass writes head, nxt, px and pz directly, with exactly this layout.
 // Cell look-ups clamp into the grid and treat NaN or infinite coordinates as the low border, so
 // an unset position never indexes out of range.
+#include <cmath>
 #include <vector>
 
 #include "engine/core/ground.h"
@@ -20,8 +21,8 @@ public:
     // Makes the per-index arrays (and out) hold at least n entries.
     void reserve(int n);
     int capacity() const { return static_cast<int>(nxt.size()); }
-    int cell_x(double x) const;               // clamped column
-    int cell_z(double z) const;               // clamped row
+    int cell_x(double x) const { return clamp_cell(x, x0, w); }  // clamped column
+    int cell_z(double z) const { return clamp_cell(z, z0, h); }  // clamped row
     int cell_index(double x, double z) const { return cell_z(z) * w + cell_x(x); }
 
     double cell = 2.0;
@@ -32,6 +33,16 @@ public:
     std::vector<float> px, pz;
     std::vector<int> out;    // sized with the capacity; a query never writes past it
     int out_n = 0;
+
+private:
+    // floor((v - origin) / cell) clamped into [0, n); NaN lands in cell 0, infinities on the borders.
+    int clamp_cell(double v, double origin, int n) const {
+        const double f = std::floor((v - origin) * _inv_cell);
+        if (!(f >= 0.0)) return 0;
+        if (f >= n - 1) return n - 1;
+        return static_cast<int>(f);
+    }
+    double _inv_cell = 0.5;
 };
 
 }  // namespace zk
