@@ -193,6 +193,18 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
         icon->set_rect(Rect2(20.0f + 60.0f * static_cast<float>(i), 300, 48, 48));
     }
 
+    // A wrapped paragraph cut to two lines, and a half-typed line that keeps its joined forms.
+    auto* para = root->emplace_child<Label>("معترضان از سه سو به سمت میدان اصلی شهر می‌آیند و گردان‌ها باید نقاط حساس را حفظ کنند");
+    para->add_font_size_override("font_size", 16);
+    para->set_autowrap(TextWrap::WordSmart);
+    para->set_max_lines_visible(2);
+    para->set_overrun(TextOverrun::Ellipsis);
+    para->set_rect(Rect2(340, 290, 280, 60));
+    auto* typed = root->emplace_child<Label>("گردان‌ها می‌آیند");
+    typed->add_font_size_override("font_size", 20);
+    typed->set_visible_characters(9);
+    typed->set_rect(Rect2(340, 356, 280, 36));
+
     const Image img = draw();
     save(img, "ui_page.png");
 
