@@ -125,6 +125,9 @@ void WaterCannon::start() {
         }
     }
     std::stable_sort(cands.begin(), cands.end(), [](const Cand& x, const Cand& y) { return x.score > y.score; });
+    // Entries behind the police line come first: a truck that came in through the crowd would
+    // stand at its spot facing away from it and never find a target ahead
+    std::stable_partition(cands.begin(), cands.end(), [&](const Cand& c) { return (c.p.y - pc.y) * side < 0.0; });
 
     bool found = false;
     V2 entry(0, 0);
