@@ -107,7 +107,8 @@ void District::fill(CityLayout lay, const StageLook& look) {
     for (int r = 0; r < 2; ++r)
         for (int i = 0; i < 6; ++i)
             _police_start.emplace_back((i - 2.5) * 0.72 + (r == 1 ? 0.36 : 0.0), 0.0, -1.2 - 0.95 * r);
-    for (int i = 0; i < 6; ++i) _police_start.emplace_back(-3 + (i % 3) * 0.8, 0.0, -20 - (i / 3) * 0.95);
+    for (int i = 0; i < 6; ++i)
+        _police_start.emplace_back(-3 + (i % 3) * 0.8, 0.0, -20 - std::floor(i / 3.0) * 0.95);
 
     _lamps = lay.lamps;
     layout = std::move(lay);
