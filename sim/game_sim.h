@@ -7,6 +7,11 @@
 //   game_sim.cpp             set-up, spawning, removal, timers, throttles, the tick order
 //   game_sim_sites.cpp       sites, selection and end of stage
 //   game_sim_bodies.cpp      body separation and momentum limit
+//   game_sim_anim.cpp        animation clock and clip events
+//   game_sim_moods.cpp       moods, police events and flight
+//   game_sim_combat.cpp      close combat, injuries and dropped gear
+//   game_sim_projectiles.cpp projectiles and clouds
+//   game_sim_audio.cpp       battle audio
 //   game_sim_pending.cpp     empty stubs of steps not yet built (each moves to its own file)
 // The sections below marked with another concern are filled by the sources of that concern;
 // add declarations inside your own section.
@@ -294,6 +299,8 @@ private:
     // ---------------------------------------------------------------- moods and flight state (sim2)
 
     // ---------------------------------------------------------------- combat state (sim2)
+
+    // ---------------------------------------------------------------- projectile steps (sim2)
     void release_canister(Agent* c);        // 0.4 s into "toss"
     void roll_step(Proj& pr, double dt);    // a canister bouncing and rolling
 
