@@ -1,6 +1,9 @@
 #include "engine/app/headless_app.h"
 
 #include <csignal>
+#include <memory>
+
+#include "engine/gfx/null_device.h"
 
 namespace zk::engine {
 
@@ -19,6 +22,12 @@ int HeadlessApp::run(SceneTree& tree, const HeadlessOptions& opt) {
         old_int = std::signal(SIGINT, on_signal);
         old_term = std::signal(SIGTERM, on_signal);
     }
+    // Nothing is drawn, but code that makes textures and meshes finds a device that counts.
+    std::unique_ptr<NullDevice> null_dev;
+    if (!Device::current()) {
+        null_dev = std::make_unique<NullDevice>();
+        Device::set_current(null_dev.get());
+    }
     for (int64_t f = 0; opt.max_frames < 0 || f < opt.max_frames; ++f) {
         if (g_interrupted) {
             if (!tree.quit_requested()) tree.quit(130);
@@ -33,6 +42,7 @@ int HeadlessApp::run(SceneTree& tree, const HeadlessOptions& opt) {
         std::signal(SIGINT, old_int);
         std::signal(SIGTERM, old_term);
     }
+    if (null_dev) Device::set_current(nullptr);
     return tree.exit_code();
 }
 

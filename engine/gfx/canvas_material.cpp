@@ -1,5 +1,8 @@
 #include "engine/gfx/canvas_material.h"
 
+#include "engine/core/log.h"
+#include "engine/gfx/shader.h"
+
 namespace zk::engine {
 
 std::shared_ptr<CanvasMaterial> CanvasMaterial::make(std::string name, std::string source) {
@@ -7,6 +10,15 @@ std::shared_ptr<CanvasMaterial> CanvasMaterial::make(std::string name, std::stri
     m->_name = std::move(name);
     m->_source = std::move(source);
     return m;
+}
+
+std::shared_ptr<CanvasMaterial> CanvasMaterial::load(const std::string& path) {
+    auto text = Shader::read_file(path);
+    if (!text) {
+        log_text("CANVAS: shader file missing: " + path);
+        return nullptr;
+    }
+    return make(path, std::move(*text));
 }
 
 const std::shared_ptr<CanvasMaterial>& CanvasMaterial::greyscale() {

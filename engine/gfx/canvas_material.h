@@ -17,6 +17,9 @@ namespace zk::engine {
 class CanvasMaterial {
 public:
     static std::shared_ptr<CanvasMaterial> make(std::string name, std::string source);
+    // Reads the source from a shader file (through the shader roots); nullptr and a log line
+    // when it is missing, so the control draws unshaded.
+    static std::shared_ptr<CanvasMaterial> load(const std::string& path);
     // Luminance grey (the look of disabled buttons), alpha kept.
     static const std::shared_ptr<CanvasMaterial>& greyscale();
 

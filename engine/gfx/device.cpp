@@ -1,9 +1,33 @@
 #include "engine/gfx/device.h"
 
+#include <mutex>
+#include <set>
+
 namespace zk::engine {
 
 namespace {
 Device* g_current = nullptr;
+std::mutex g_live_mutex;
+std::set<const Device*>& live() {
+    static std::set<const Device*> s;
+    return s;
+}
+}  // namespace
+
+Device::Device() {
+    std::lock_guard<std::mutex> lock(g_live_mutex);
+    live().insert(this);
+}
+
+Device::~Device() {
+    std::lock_guard<std::mutex> lock(g_live_mutex);
+    live().erase(this);
+    if (g_current == this) g_current = nullptr;
+}
+
+bool Device::alive(const Device* d) {
+    std::lock_guard<std::mutex> lock(g_live_mutex);
+    return d && live().count(d) > 0;
 }
 
 Device* Device::current() { return g_current; }

@@ -32,7 +32,12 @@ struct DrawCall {
 
 class Device {
 public:
-    virtual ~Device() = default;
+    Device();
+    virtual ~Device();
+    Device(const Device&) = delete;
+    Device& operator=(const Device&) = delete;
+    // False once a device is destroyed: resources made on it skip their own release then.
+    static bool alive(const Device* d);
 
     virtual bool is_null() const = 0;
     virtual bool is_gles() const { return false; }
@@ -72,9 +77,14 @@ public:
     virtual bool read_pixels(TargetHandle t, int x, int y, int w, int h, uint8_t* rgba) = 0;
 
     // Frame bracket: counters reset at begin_frame; GPU time is measured where timer queries exist.
-    virtual void begin_frame() { _stats.clear_counts(); }
+    virtual void begin_frame() {
+        _last = _stats;
+        _stats.clear_counts();
+    }
     virtual void end_frame() {}
     FrameStats& stats() { return _stats; }
+    // The counts of the last finished frame (stats() holds the frame being drawn).
+    const FrameStats& last_frame() const { return _last; }
     const FrameStats& stats() const { return _stats; }
     // Counted by the renderer: one per drawn object (mesh instance or multi-mesh) per frame.
     void count_object() { _stats.objects++; }
@@ -94,7 +104,7 @@ public:
 
 protected:
     void count_draw(const DrawCall& c);
-    FrameStats _stats;
+    FrameStats _stats, _last;
     int _win_w = 0, _win_h = 0;
 };
 

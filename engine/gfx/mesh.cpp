@@ -90,11 +90,11 @@ Aabb MeshData::bounds() const {
 Mesh::~Mesh() { release(); }
 
 void Mesh::release() {
-    if (!_dev) return;
+    const bool live = Device::alive(_dev);
     for (auto& s : _surfaces) {
-        if (s->vao) _dev->destroy_vertex_array(s->vao);
-        if (s->vbo) _dev->destroy_buffer(s->vbo);
-        if (s->ibo) _dev->destroy_buffer(s->ibo);
+        if (live && s->vao) _dev->destroy_vertex_array(s->vao);
+        if (live && s->vbo) _dev->destroy_buffer(s->vbo);
+        if (live && s->ibo) _dev->destroy_buffer(s->ibo);
         s->vao = s->vbo = s->ibo = 0;
     }
 }

@@ -9,10 +9,11 @@ namespace zk::engine {
 MultiMesh::~MultiMesh() { release(); }
 
 void MultiMesh::release() {
-    if (!_dev) return;
-    for (VertexArrayHandle v : _vaos)
-        if (v) _dev->destroy_vertex_array(v);
-    if (_buf) _dev->destroy_buffer(_buf);
+    if (Device::alive(_dev)) {
+        for (VertexArrayHandle v : _vaos)
+            if (v) _dev->destroy_vertex_array(v);
+        if (_buf) _dev->destroy_buffer(_buf);
+    }
     _vaos.clear();
     _vao_vbo.clear();
     _buf = 0;

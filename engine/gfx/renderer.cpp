@@ -50,6 +50,7 @@ const char* const BUILTIN_NAMES[B_COUNT] = {
 constexpr int SHADOW_UNIT = DrawCall::MAX_TEXTURES - 1;
 
 bool g_linear_path = true;
+Renderer* g_current = nullptr;
 
 glm::vec3 lin(const glm::vec3& c) {
     return g_linear_path ? glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)) : c;
@@ -117,7 +118,11 @@ Renderer::Renderer(Device& dev, RenderPath path) : _dev(dev), _path(path) {
     }
 }
 
+Renderer* Renderer::current() { return g_current; }
+void Renderer::set_current(Renderer* r) { g_current = r; }
+
 Renderer::~Renderer() {
+    if (g_current == this) g_current = nullptr;
     for (auto& [k, p] : _programs) _dev.destroy_program(p.handle);
     if (_post.handle) _dev.destroy_program(_post.handle);
     for (auto& [k, v] : _views) {

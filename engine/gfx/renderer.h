@@ -39,6 +39,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // The app's renderer (nullptr headless or before the window opened).
+    static Renderer* current();
+    static void set_current(Renderer* r);
+
     Device& device() { return _dev; }
     RenderPath path() const { return _path; }
     bool is_compatibility() const { return _path == RenderPath::Reduced; }

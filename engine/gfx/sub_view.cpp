@@ -10,7 +10,7 @@ SubView::SubView(int width, int height)
     : _w(std::max(1, width)), _h(std::max(1, height)), _texture(Texture::of_target(0, _w, _h)) {}
 
 SubView::~SubView() {
-    if (_dev && _target) _dev->destroy_target(_target);
+    if (Device::alive(_dev) && _target) _dev->destroy_target(_target);
 }
 
 void SubView::set_size(int w, int h) {
@@ -28,8 +28,8 @@ void SubView::draw(Renderer& r) {
     if (update == Update::Disabled) return;
     if (update == Update::Once && !_pending) return;
     Device& dev = r.device();
-    if (_dev && _dev != &dev) {
-        _dev->destroy_target(_target);
+    if (_dev != &dev) {
+        if (Device::alive(_dev) && _target) _dev->destroy_target(_target);
         _target = 0;
     }
     _dev = &dev;

@@ -9,7 +9,7 @@ namespace zk::engine {
 Texture::~Texture() { release(); }
 
 void Texture::release() {
-    if (_dev && _handle && _owned) _dev->destroy_texture(_handle);
+    if (Device::alive(_dev) && _handle && _owned) _dev->destroy_texture(_handle);
     _handle = 0;
 }
 

@@ -1,0 +1,209 @@
+#include "engine/app/windowed_app.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "engine/app/window.h"
+#include "engine/core/log.h"
+#include "engine/gfx/canvas.h"
+#include "engine/gfx/canvas_renderer.h"
+#include "engine/gfx/gl_device.h"
+#include "engine/gfx/image.h"
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/view_3d.h"
+#include "engine/input/sdl_input.h"
+#include "engine/ui/viewport.h"
+
+namespace zk::engine {
+
+namespace {
+
+Window* g_window = nullptr;
+bool g_low_processor = false;
+bool g_redraw = true;
+
+// A phone held sideways, in screen units.
+constexpr int MOBILE_W = 915, MOBILE_H = 412;
+
+UiEvent to_ui(const InputEvent& e) {
+    UiEvent u;
+    switch (e.kind) {
+        case InputKind::MouseButton: u.kind = UiEventKind::MouseButton; break;
+        case InputKind::MouseMotion: u.kind = UiEventKind::MouseMotion; break;
+        case InputKind::Touch: u.kind = UiEventKind::Touch; break;
+        case InputKind::Drag: u.kind = UiEventKind::Drag; break;
+        case InputKind::Key: u.kind = UiEventKind::Key; break;
+        case InputKind::Magnify: u.kind = UiEventKind::Magnify; break;
+        case InputKind::Pan: u.kind = UiEventKind::Pan; break;
+        case InputKind::Text: break;
+    }
+    u.pos = e.pos;
+    u.rel = e.rel;
+    u.velocity = e.velocity;
+    u.button = e.button;
+    u.button_mask = e.button_mask;
+    u.finger = e.finger;
+    u.pressed = e.pressed;
+    u.emulated = e.emulated;
+    u.key = e.key;
+    u.shift = e.shift;
+    u.ctrl = e.ctrl;
+    u.alt = e.alt;
+    u.echo = e.echo;
+    u.factor = e.factor;
+    u.delta = e.delta;
+    return u;
+}
+
+}  // namespace
+
+void WindowedApp::set_title(const std::string& utf8) {
+    if (g_window) g_window->set_title(utf8);
+}
+void WindowedApp::set_low_processor_mode(bool on) { g_low_processor = on; }
+bool WindowedApp::low_processor_mode() { return g_low_processor; }
+void WindowedApp::request_redraw() { g_redraw = true; }
+bool WindowedApp::running() { return g_window != nullptr; }
+
+int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
+    const bool shot = !opt.screenshot.empty();
+    // Screenshots need no display: SDL draws through EGL into memory.
+    if (shot) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    WindowOptions wo;
+    wo.title = opt.title;
+    wo.width = opt.size_given || !opt.mobile ? opt.width : MOBILE_W;
+    wo.height = opt.size_given || !opt.mobile ? opt.height : MOBILE_H;
+    wo.hidden = shot;
+    wo.vsync = !shot;
+    std::unique_ptr<Window> win = Window::open(wo);
+    if (!win) return 1;
+    g_window = win.get();
+    int code = 0;
+    {
+        GlDevice dev;
+        Device::set_current(&dev);
+        const RenderPath path = opt.override_cfg.empty() ? RenderPath::Full : read_render_path(opt.override_cfg);
+        Renderer renderer(dev, path);
+        Renderer::set_current(&renderer);
+        CanvasRenderer canvas_renderer(dev);
+        Canvas canvas;
+        SdlInput input;
+        std::vector<InputEvent> events;
+        Viewport& vp = Viewport::main();
+        vp.set_root(tree.root());
+        log_line("DEVICE", strf("renderer=%s window=%dx%d pixels=%dx%d scale=%.2f",
+                                renderer.is_compatibility() ? "gl_compatibility" : (opt.mobile ? "mobile" : "full"),
+                                win->width(), win->height(), win->pixel_width(), win->pixel_height(),
+                                static_cast<double>(win->content_scale())));
+
+        using clock = std::chrono::steady_clock;
+        auto last = clock::now();
+        int frame = 0;
+        bool background = false;
+        while (!tree.quit_requested()) {
+            // Input
+            const int pw = win->pixel_width(), ph = win->pixel_height();
+            const float unit_scale = win->width() > 0 ? static_cast<float>(pw) / win->width() : 1.0f;
+            SDL_Event e;
+            bool got_events = false;
+            while (SDL_PollEvent(&e)) {
+                got_events = true;
+                if (e.type == SDL_QUIT) {
+                    tree.notify_close_request();
+                    tree.quit(0);
+                } else if (e.type == SDL_WINDOWEVENT) {
+                    if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tree.notify_focus(false);
+                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) tree.notify_focus(true);
+                    g_redraw = true;
+                } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+                    background = true;
+                    tree.notify_focus(false);
+                } else if (e.type == SDL_APP_DIDENTERFOREGROUND) {
+                    background = false;
+                    tree.notify_focus(true);
+                } else {
+                    events.clear();
+                    input.translate(e, glm::vec2(pw, ph), unit_scale, events);
+                    for (const InputEvent& ev : events)
+                        if (ev.kind != InputKind::Text) vp.push_input(to_ui(ev));
+                }
+            }
+            if (tree.quit_requested()) break;
+            dev.set_window_size(pw, ph);
+            if (vp.size() != glm::vec2(pw, ph)) vp.set_size(glm::vec2(pw, ph));
+
+            // Ticks and per-frame callbacks
+            const auto now = clock::now();
+            double dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (shot) dt = 1.0 / 60.0;  // screenshots repeat exactly
+            dt = std::min(dt, 0.25);
+            tree.iterate(dt);
+            vp.process(dt);
+
+            const bool draw = shot || !g_low_processor || g_redraw || got_events;
+            if (draw && !background) {
+                g_redraw = false;
+                dev.begin_frame();
+                View3D& v3 = View3D::main();
+                v3.world.time = tree.time();
+                // Off-screen views, then the main view
+                renderer.render_sub_views();
+                PassDesc clear;
+                clear.clear_color = clear.clear_depth = true;
+                dev.begin_pass(clear);
+                if (v3.camera_current) {
+                    ViewDesc view;
+                    view.width = pw;
+                    view.height = ph;
+                    view.lod_threshold = v3.lod_threshold;
+                    renderer.render(v3.world, v3.camera, view);
+                }
+                // Interface
+                canvas.begin(glm::vec2(pw, ph));
+                vp.draw(canvas);
+                canvas_renderer.set_time(static_cast<float>(tree.time()));
+                canvas_renderer.render(canvas, 0, glm::ivec2(pw, ph));
+                dev.end_frame();
+                frame++;
+                if (shot && frame >= std::max(1, opt.frames)) {
+                    Image img(pw, ph);
+                    const bool ok = dev.read_pixels(0, 0, 0, pw, ph, img.data().data());
+                    // The window has no alpha to speak of.
+                    for (size_t i = 3; i < img.data().size(); i += 4) img.data()[i] = 255;
+                    if (!ok || !img.save_png(opt.screenshot)) {
+                        log_text("zarmouk: could not write the screenshot " + opt.screenshot);
+                        code = 1;
+                    }
+                    tree.notify_close_request();
+                    tree.quit(code);
+                    tree.iterate(0.0);
+                    break;
+                }
+                win->swap();
+            } else {
+                // Nothing to draw: sleep until something happens, at most a 30th of a second.
+                SDL_WaitEventTimeout(nullptr, background ? 250 : 33);
+            }
+            if (opt.fps_cap > 0 && !shot) {
+                const auto budget = std::chrono::duration<double>(1.0 / opt.fps_cap);
+                const auto spent = clock::now() - now;
+                if (spent < budget) std::this_thread::sleep_for(budget - spent);
+            }
+        }
+        if (!shot && code == 0) code = tree.exit_code();
+        Renderer::set_current(nullptr);
+        Device::set_current(nullptr);
+        vp.set_root(nullptr);
+    }
+    g_window = nullptr;
+    return code;
+}
+
+}  // namespace zk::engine

@@ -1,0 +1,46 @@
+#pragma once
+// The windowed main loop over SDL2 and OpenGL. One frame:
+//   input events (to the window's interface viewport) -> up to N fixed ticks, the
+//   interpolation fraction and the per-frame callbacks (SceneTree::iterate) -> off-screen
+//   views -> the main 3D view -> the interface -> present.
+// Also takes a screenshot: with a screenshot path the window is drawn off-screen (SDL's
+// offscreen driver) for a number of frames with a fixed frame time and the last frame is
+// written as a PNG.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/gfx/device.h"
+#include "engine/scene/scene_tree.h"
+
+namespace zk::engine {
+
+class Renderer;
+class Window;
+
+struct WindowedOptions {
+    std::string title = "ZARMOUK";
+    int width = 1280, height = 720;  // window size in screen units (--css=WxH)
+    bool mobile = false;             // --mobile: a phone-sized window unless a size is given
+    bool size_given = false;
+    int fps_cap = 0;                 // 0: vsync only
+    std::string screenshot;          // non-empty: draw off-screen and write this PNG
+    int frames = 3;                  // frames drawn before the screenshot
+    std::string override_cfg;        // the renderer override file; empty: the full path
+};
+
+class WindowedApp {
+public:
+    // Runs until the tree quits or the window closes; returns the exit code (1 when no window
+    // or GL context could be made, or the screenshot could not be written).
+    static int run(SceneTree& tree, const WindowedOptions& opt);
+
+    // During a run: the window's title, low-processor mode (draw only when asked) and redraws.
+    static void set_title(const std::string& utf8);
+    static void set_low_processor_mode(bool on);
+    static bool low_processor_mode();
+    static void request_redraw();
+    static bool running();
+};
+
+}  // namespace zk::engine

@@ -1,0 +1,128 @@
+#include "engine/res/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.h"
+#include "engine/gfx/shader.h"
+
+namespace zk::engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string>& root_list() {
+    static std::vector<std::string> r;
+    return r;
+}
+std::map<std::string, std::shared_ptr<const std::string>>& texts() {
+    static std::map<std::string, std::shared_ptr<const std::string>> m;
+    return m;
+}
+std::map<std::string, std::shared_ptr<const Image>>& images() {
+    static std::map<std::string, std::shared_ptr<const Image>> m;
+    return m;
+}
+
+bool safe(const std::string& rel) {
+    if (rel.empty()) return false;
+    const fs::path p(rel);
+    if (p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+}  // namespace
+
+std::mutex& Resources::mutex() {
+    static std::mutex m;
+    return m;
+}
+
+void Resources::set_roots(std::vector<std::string> roots) {
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        root_list() = roots;
+    }
+    Shader::set_roots(std::move(roots));
+}
+
+std::vector<std::string> Resources::roots() {
+    std::lock_guard<std::mutex> lock(mutex());
+    return root_list();
+}
+
+void Resources::find_roots(const std::string& program_path) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    fs::path dir = fs::weakly_canonical(fs::absolute(program_path, ec), ec).parent_path();
+    while (!dir.empty()) {
+        if (fs::is_directory(dir / "assets", ec)) found.push_back(dir.string());
+        if (dir == dir.parent_path()) break;
+        dir = dir.parent_path();
+    }
+    set_roots(std::move(found));
+}
+
+std::optional<std::string> Resources::resolve(const std::string& rel) {
+    if (!safe(rel)) return std::nullopt;
+    std::error_code ec;
+    for (const std::string& r : roots()) {
+        const fs::path p = fs::path(r) / rel;
+        if (fs::is_regular_file(p, ec)) return p.string();
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<const std::string> Resources::text(const std::string& rel) {
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        auto it = texts().find(rel);
+        if (it != texts().end()) return it->second;
+    }
+    auto path = resolve(rel);
+    std::shared_ptr<const std::string> out;
+    if (path) {
+        std::ifstream f(*path, std::ios::binary);
+        std::ostringstream ss;
+        ss << f.rdbuf();
+        if (f || f.eof()) out = std::make_shared<const std::string>(ss.str());
+    }
+    if (!out) {
+        log_line("GAMELOG", strf("resource_missing path=\"%s\"", rel.c_str()));
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex());
+    return texts().emplace(rel, out).first->second;
+}
+
+std::shared_ptr<const Image> Resources::image(const std::string& rel) {
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        auto it = images().find(rel);
+        if (it != images().end()) return it->second;
+    }
+    auto path = resolve(rel);
+    std::shared_ptr<const Image> out;
+    if (path) {
+        Image img = Image::load(*path);
+        if (!img.empty()) out = std::make_shared<const Image>(std::move(img));
+    }
+    if (!out) {
+        log_line("GAMELOG", strf("image_missing path=\"%s\"", rel.c_str()));
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mutex());
+    return images().emplace(rel, out).first->second;
+}
+
+void Resources::clear_cache() {
+    std::lock_guard<std::mutex> lock(mutex());
+    texts().clear();
+    images().clear();
+}
+
+}  // namespace zk::engine
