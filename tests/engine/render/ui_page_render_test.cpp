@@ -15,6 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/sub_viewport.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_images.h"
 #include "engine/ui/ui_renderer.h"
@@ -230,6 +231,45 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
     const auto [b_lo, b_hi] = ink_span(img, Rect2(80, 300, 48, 48));
     EXPECT_LT(a_lo - 20, 48 - (a_hi - 20));
     EXPECT_GT(b_lo - 80, 48 - (b_hi - 80) - 2);
+}
+
+TEST_F(UiPage, CanvasShadersGreyAndSubViewportsCompositeLikeDirectDrawing) {
+    ui = std::make_unique<UiRenderer>(*dev);
+    vp = tree->root()->emplace_child<Viewport>();
+    vp->set_size({W, H});
+    auto box = [](Node* parent, Rect2 r, glm::vec4 col) {
+        auto* p = parent->emplace_child<Panel>();
+        auto sb = std::make_shared<StyleBoxFlat>();
+        sb->bg_color = col;
+        sb->anti_aliasing = false;
+        p->add_stylebox_override("panel", sb);
+        p->set_rect(r);
+        return p;
+    };
+    const glm::vec4 half_red(0.9f, 0.1f, 0.1f, 0.5f);
+    box(vp, Rect2(0, 0, W, H), glm::vec4(0.1f, 0.3f, 0.8f, 1.0f));
+    Panel* grey = box(vp, Rect2(10, 10, 50, 50), glm::vec4(0.9f, 0.2f, 0.1f, 1.0f));
+    grey->material = CanvasMaterial::greyscale();
+    Panel* broken = box(vp, Rect2(70, 10, 50, 50), glm::vec4(0.9f, 0.2f, 0.1f, 1.0f));
+    broken->material = CanvasMaterial::make("broken", "this is not GLSL");
+    // The same half-transparent red drawn directly and through a transparent sub-viewport.
+    box(vp, Rect2(10, 100, 60, 60), half_red);
+    auto* holder = vp->emplace_child<SubViewportContainer>();
+    holder->set_rect(Rect2(100, 100, 60, 60));
+    auto* sub = holder->emplace_child<SubViewport>(glm::ivec2(60, 60));
+    box(sub, Rect2(0, 0, 60, 60), half_red);
+
+    const Image img = draw();
+    save(img, "ui_shaders.png");
+    const glm::vec4 g = img.get_pixel(35, 35);
+    EXPECT_NEAR(g.r, g.g, 0.02f);
+    EXPECT_NEAR(g.g, g.b, 0.02f);
+    const glm::vec4 plain = img.get_pixel(95, 35);  // a broken shader draws unshaded
+    EXPECT_GT(plain.r, 0.8f);
+    EXPECT_LT(plain.g, 0.3f);
+    const glm::vec4 direct = img.get_pixel(40, 130), composed = img.get_pixel(130, 130);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(direct[k], composed[k], 0.02f) << k;
+    EXPECT_EQ(sub->times_rendered(), 1);
 }
 
 }  // namespace
