@@ -1,7 +1,8 @@
 // Tick cost of a whole battle at the largest crowd: ten minutes of stage 14's difficulty on high
 // quality (140 protesters, three squads of six) under steady pressure: tear gas, smoke and a
 // shield bang every 20 s and a volley every 30 s. Charges are topped up before each action so the
-// pressure lasts the whole battle. Reports the p50, p99 and largest tick in microseconds.
+// pressure lasts the whole battle. Reports the p50, p99 and largest tick in microseconds, and
+// how many grid searches ran and how many paths the cache served.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,6 +51,7 @@ void BM_BattleTenMinutesMaxCrowd(benchmark::State& state) {
     us.reserve(static_cast<size_t>(SECONDS * GC::TICK_HZ));
     uint64_t seed = 1;
     BattleTally tally;
+    int searches = 0, cache_hits = 0;
     for (auto _ : state) {
         FixtureDistrict district;
         GameSim sim;
@@ -70,11 +72,16 @@ void BM_BattleTenMinutesMaxCrowd(benchmark::State& state) {
             pressure(sim, t);
             tally.observe(sim);
         }
+        searches += sim.nav.stat_astar;
+        cache_hits += sim.nav.stat_cache_hit;
         benchmark::DoNotOptimize(sim.now);
     }
     engine::set_log_sink(old);
     state.counters["p50_us"] = percentile(us, 0.50);
     state.counters["p99_us"] = percentile(us, 0.99);
+    // Grid searches actually run and walking paths served from the cache, per battle.
+    state.counters["astar"] = searches;
+    state.counters["cache_hits"] = cache_hits;
     state.counters["peak_live"] = tally.peak_live;
     state.counters["spawned"] = tally.spawned;
     state.counters["max_us"] = us.empty() ? 0.0 : *std::max_element(us.begin(), us.end());
