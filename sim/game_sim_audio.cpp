@@ -75,19 +75,18 @@ void GameSim::loop_to(std::string_view name, double vol, double fade) {
 }
 
 void GameSim::loop_fades(double dt) {
-    if (_loops.empty()) return;
+    if (_loops.empty() || !sfx || sfx->offers_set_loop()) return;
     for (auto it = _loops.begin(); it != _loops.end();) {
         LoopState& l = it->second;
-        if (l.v == l.to) {
-            ++it;
-            continue;
+        if (l.v != l.to) {
+            const double step = l.rate * dt;
+            l.v = l.v < l.to ? std::min(l.to, l.v + step) : std::max(l.to, l.v - step);
+            // The sim runs the fade, so the service takes each volume at once.
+            sfx->set_loop_vol(l.id, l.v, 0.0);
         }
-        const double step = l.rate * dt;
-        l.v = l.v < l.to ? std::min(l.to, l.v + step) : std::max(l.to, l.v - step);
-        // The sim runs the fade, so the service takes each volume at once.
-        if (sfx) sfx->set_loop_vol(l.id, l.v, 0.0);
+        // Silent and meant to stay so: stopped and forgotten.
         if (l.v <= 0.0 && l.to <= 0.0) {
-            if (sfx) sfx->stop_loop(l.id);
+            sfx->stop_loop(l.id);
             it = _loops.erase(it);
             continue;
         }

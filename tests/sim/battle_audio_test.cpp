@@ -174,6 +174,12 @@ TEST(BattleAudio, NumberedLoopsAreFadedByTheSim) {
     EXPECT_FALSE(s.has_loop("x"));  // faded out: stopped and forgotten
     EXPECT_TRUE(std::any_of(b.audio.calls.begin(), b.audio.calls.end(),
                             [&](const auto& c) { return c.op == "stop_loop" && c.id == id; }));
+    // Started and at once sent back to silence: stopped at the next tick too.
+    s.loop_to("y", 0.5);
+    s.loop_to("y", 0.0);
+    EXPECT_TRUE(s.has_loop("y"));
+    s.step(GC::DT);
+    EXPECT_FALSE(s.has_loop("y"));
 }
 
 TEST(BattleAudio, CoughBudgetAllowsFivePerTearGasCloud) {
