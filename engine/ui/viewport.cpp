@@ -161,6 +161,18 @@ void Viewport::push_input(UiEvent e) {
     if (!e.handled) run_handlers(_unhandled, e);
 }
 
+void Viewport::push_input_pixels(const InputEvent& e, glm::ivec2 pixel_size) {
+    UiEvent u(e);
+    if (pixel_size.x > 0 && pixel_size.y > 0 && _size.x > 0.0f && _size.y > 0.0f) {
+        const glm::vec2 k = _size / glm::vec2(pixel_size);
+        u.pos *= k;
+        u.rel *= k;
+        u.velocity *= k;
+        u.delta *= k;
+    }
+    push_input(u);
+}
+
 namespace {
 Control* hit(Control* c, glm::vec2 p) {
     if (!c->is_visible() || c->is_queued_for_deletion()) return nullptr;

@@ -47,6 +47,9 @@ public:
     void add_early_input(const Trackable* owner, Handler h);
     void add_unhandled_input(const Trackable* owner, Handler h);
     void push_input(UiEvent e);
+    // A platform event in window pixels, scaled to this viewport's size (pixel_size is the
+    // window's; a zero size passes positions unscaled).
+    void push_input_pixels(const InputEvent& e, glm::ivec2 pixel_size);
     // Hover timing for tooltips; dt in seconds of frame time.
     void process(double dt);
     Control* hit_test(glm::vec2 pos) const;

@@ -151,6 +151,17 @@ TEST_F(UiTest, ButtonsFireOnReleaseInsideAndCancelWhenTheReleaseIsConsumed) {
     vp->push_input(key(KEY_SPACE));
     EXPECT_EQ(fired, 3);
 
+    // Window pixels on a HiDPI screen land at the viewport's coordinates.
+    InputEvent px;
+    px.kind = InputKind::MouseButton;
+    px.button = BUTTON_LEFT;
+    px.pos = {210, 90};  // (105, 45) in the viewport: inside only when scaled
+    px.pressed = true;
+    vp->push_input_pixels(px, {800, 600});
+    px.pressed = false;
+    vp->push_input_pixels(px, {800, 600});
+    EXPECT_EQ(fired, 4);
+
     // Hover states follow the pointer.
     vp->push_input(motion({50, 30}));
     EXPECT_EQ(b->draw_state(), "hover");
