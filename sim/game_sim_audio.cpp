@@ -147,10 +147,10 @@ void GameSim::mood_beds() {
         const double mad = round01(0.15 + 0.65 * k);
         const double chant = round01(std::clamp(1.0 - (a - 30.0) / 45.0, 0.0, 1.0) * (1.0 - 0.8 * f / 100.0));
         // A bed is sent when it moved more than a step from the last value sent (always the
-        // first time).
+        // first time); the slack keeps a move of exactly one step, in hundredths, unsent.
         auto moved = [this](const char* key, double v) {
             auto it = _beds.find(key);
-            if (it != _beds.end() && std::abs(v - it->second) <= BED_STEP) return false;
+            if (it != _beds.end() && std::abs(v - it->second) <= BED_STEP + 1e-9) return false;
             _beds.insert_or_assign(key, v);
             return true;
         };

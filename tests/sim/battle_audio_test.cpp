@@ -111,6 +111,17 @@ TEST(BattleAudio, MoodBedsFollowAngerAndFear) {
         EXPECT_EQ(b.audio.last_set_loop("crowd_idle_loop"), nullptr);      // calm moved by 0.02 or 0.03
         EXPECT_NE(b.audio.last_set_loop("crowd_agitated_loop"), nullptr);  // mad moved by 0.05
     }
+    // A move of exactly 0.04 is not sent: anger 20 -> 26.2 takes mad from 0.28 to 0.32.
+    {
+        Battle b;
+        GameSim& s = b.sim;
+        s.anger = 20;
+        s.mood_beds();
+        b.audio.calls.clear();
+        s.anger = 26.2;
+        s.mood_beds();
+        EXPECT_EQ(b.audio.last_set_loop("crowd_agitated_loop"), nullptr);
+    }
 }
 
 TEST(BattleAudio, FallbackMusicTensionStepsOnePerHudTick) {
