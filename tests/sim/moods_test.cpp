@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sim/ops_ctl.h"
 #include "tests/sim/battle_harness.h"
 
 namespace zk {
@@ -88,6 +89,31 @@ TEST(Moods, EventTable) {
         EXPECT_NEAR(s.outrage, 10 + c.outrage, 1e-9);
         EXPECT_EQ(s.last_act == s.now, c.acts);
     }
+}
+
+TEST(Moods, PublicWarningHalvesTheAngerAndOutrageOfForce) {
+    Battle b;
+    GameSim& s = b.sim;
+    b.run(0.5);
+    ASSERT_TRUE(s.ops->use_op(nm::warning));
+    ASSERT_TRUE(s.ops->active(nm::warning));
+    s.HARD = 2.04;  // rises are scaled after the warning's halving: x 1.624
+    s.anger = 40;
+    s.fear = 10;
+    s.outrage = 20;
+    HookInfo far_away;
+    far_away.from = V2(40, -50);
+    s.hook(nm::shot, far_away);
+    s.hook(nm::shotHit, {});
+    EXPECT_NEAR(s.anger, 40 + (2.5 * 0.5 + 9 * 0.5) * 1.624, 1e-9);
+    EXPECT_NEAR(s.fear, 10 + 17, 1e-9);
+    EXPECT_NEAR(s.outrage, 20 + 4, 1e-9);
+    HookInfo down;
+    down.down = true;
+    s.hook(nm::baton, down);
+    EXPECT_NEAR(s.outrage, 24 + 1.75, 1e-9);
+    s.hook(nm::gas, far_away);  // tear gas is not softened
+    EXPECT_NEAR(s.outrage, 25.75 + 2.5, 1e-9);
 }
 
 TEST(Moods, ShotHitSpreadsNewsOnceAndPoliceDownGroupsItsNote) {
