@@ -9,7 +9,7 @@
 #include "sim/fixture_district.h"
 #include "sim/game_sim.h"
 #include "sim/gc.h"
-#include "sim/grid_astar.h"
+#include "engine/core/grid_astar.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Iterations(3000)->Unit(benchm
 constexpr int GW = 232, GH = 248;
 
 void BM_AStarOpen(benchmark::State& state) {
-    zk::GridAStar g;
+    zk::engine::GridAStar g;
     g.setup(GW, GH);
     g.label_regions();
     g.use_jump_points = state.range(0) != 0;
@@ -78,7 +78,7 @@ BENCHMARK(BM_AStarOpen)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kMicro
 
 // City blocks with streets between them: a long path across the whole grid.
 void BM_AStarLongCity(benchmark::State& state) {
-    zk::GridAStar g;
+    zk::engine::GridAStar g;
     g.setup(GW, GH);
     for (int j = 0; j < GH; ++j)
         for (int k = 0; k < GW; ++k) {
@@ -98,7 +98,7 @@ BENCHMARK(BM_AStarLongCity)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kM
 
 // Serpentine walls: the path has to sweep the whole grid back and forth.
 void BM_AStarLongSerpentine(benchmark::State& state) {
-    zk::GridAStar g;
+    zk::engine::GridAStar g;
     g.setup(GW, GH);
     for (int j = 8; j < GH; j += 16)
         for (int k = 0; k < GW; ++k) {

@@ -125,7 +125,7 @@ void NavGrid::rebuild() {
 
 void NavGrid::rasterise(bool wide_grid) {
     std::vector<uint8_t>& arr = wide_grid ? wsolid : solid;
-    GridAStar& finder = wide_grid ? wide : walk;
+    engine::GridAStar& finder = wide_grid ? wide : walk;
     std::fill(arr.begin(), arr.end(), uint8_t{0});
     finder.clear();
     for (int i = 0; i < count(); ++i) {
@@ -485,7 +485,7 @@ std::vector<V2> NavGrid::find_path(V2 from, V2 to, bool wide_mode, bool strict) 
 
     ++stat_astar;
     bool partial = false;
-    GridAStar& finder = wide_mode ? wide : walk;
+    engine::GridAStar& finder = wide_mode ? wide : walk;
     if (!finder.search(sc, ec, _cells, true, &partial) || _cells.empty()) return fallback;
     if (partial) {
         if (!wide_mode) return fallback;

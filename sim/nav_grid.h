@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/ground.h"
-#include "sim/grid_astar.h"
+#include "engine/core/grid_astar.h"
 
 namespace zk {
 
@@ -56,7 +56,7 @@ public:
     double x0 = 0.0, z0 = 0.0;
     int gw = 4, gh = 4;
     std::vector<uint8_t> solid, wsolid, near_w;
-    GridAStar walk, wide;
+    engine::GridAStar walk, wide;
 
     // Obstacle boxes, parallel arrays in insertion order
     std::vector<float> ob_cx, ob_cz, ob_hx, ob_hz, ob_c, ob_s;

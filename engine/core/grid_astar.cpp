@@ -1,10 +1,10 @@
-#include "sim/grid_astar.h"
+#include "engine/core/grid_astar.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-namespace zk {
+namespace zk::engine {
 
 namespace {
 // Neighbour offsets: the four orthogonal steps first, then the diagonals; diagonal d needs the
@@ -346,4 +346,4 @@ bool GridAStar::jump_search(int start, int goal, std::vector<int>& out) {
     return true;
 }
 
-}  // namespace zk
+}  // namespace zk::engine

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace zk {
+namespace zk::engine {
 
 class GridAStar {
 public:
@@ -90,4 +90,4 @@ private:
     uint32_t _search_id = 0;
 };
 
-}  // namespace zk
+}  // namespace zk::engine
