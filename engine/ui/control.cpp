@@ -291,6 +291,7 @@ void Control::add_font_size_override(const std::string& name, float v) {
 
 void Control::queue_redraw() {
     ++_redraw_serial;
+    redraw_requested.emit();
     if (Viewport* vp = viewport()) vp->request_redraw();
 }
 

@@ -154,6 +154,7 @@ public:
     Signal<> focus_exited;
     Signal<> visibility_changed;
     Signal<UiEvent&> gui_input;
+    Signal<> redraw_requested;  ///< queue_redraw was called (cached layers watch it)
 
     // Called by the viewport.
     void dispatch_gui_input(UiEvent& e);
