@@ -64,6 +64,8 @@ TEST(WaterCannonDrive, SummonArriveDeploySprayLeaveAndGo) {
     EXPECT_EQ(wc.squad->id, top + 1);
     EXPECT_EQ(wc.squad->name_fa, GC::WC_NAME);
     EXPECT_TRUE(b.sim.squad_alive(wc.squad));
+    // It enters from behind the police line (the crowd stands at larger z)
+    EXPECT_LT(wc.from.y, pc.y);
     const double d = distance(wc.from, pc);
     EXPECT_GE(d, 12.0 - 1e-9);
     EXPECT_LE(d, 2.2 * WaterCannon::entry_reach(9.0) + 1e-9);
