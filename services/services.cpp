@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "services/campaign.h"
+#include "services/device.h"
 #include "services/i18n.h"
 #include "services/save.h"
 #include "services/service_lookup.h"
@@ -14,11 +15,13 @@ Services Services::install(engine::SceneTree& tree, std::optional<std::string> s
     Services s;
     engine::Node* root = tree.root();
     s.save = root->emplace_child<Save>(std::move(save_path));
+    s.device = root->emplace_child<Device>();
     s.i18n = root->emplace_child<I18n>(std::move(fonts));
     s.campaign = root->emplace_child<Campaign>();
     set_main_tree(&tree);
     // Every service exists now; each reads its keys.
     s.save->init();
+    s.device->init();
     s.i18n->init();
     s.campaign->init();
     return s;

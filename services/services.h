@@ -1,8 +1,8 @@
 #pragma once
-// The global services, created under the scene tree's root before any scene: Save first (it
-// reads the save file when made), then the language and campaign services; each reads its keys
-// from the store when it initialises. Nodes are named "Save", "I18n" and "Campaign" and are found
-// by name (find_service); every one of them is optional for the battle.
+// The global services, created under the scene tree's root before any scene, in this order:
+// Save (it reads the save file when made), Device, I18n, Campaign; each then initialises in the
+// same order, reading its keys from the store. Nodes are named after their class and are found by
+// name (find_service); every one of them is optional for the battle.
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,12 +12,14 @@
 namespace zk {
 
 class Save;
+class Device;
 class I18n;
 class Campaign;
 class FontSource;
 
 struct Services {
     Save* save = nullptr;
+    Device* device = nullptr;
     I18n* i18n = nullptr;
     Campaign* campaign = nullptr;
 

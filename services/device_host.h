@@ -1,0 +1,81 @@
+#pragma once
+// What the device service needs of the platform: the machine's facts (phone or not, graphics
+// adapter, memory, screen), the main loop's knobs (frame-rate cap, low-processor mode, 3D render
+// scale, content scale, restart) and the frame's timings. EngineDeviceHost serves a desktop or
+// headless run from the engine; tests pass a fake.
+#include <cstdint>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+namespace zk {
+
+struct FrameTimes {
+    double proc_ms = 0.0;        // per-frame callbacks
+    double phys_ms = 0.0;        // fixed ticks
+    double render_cpu_ms = 0.0;  // main view's render plus frame set-up, CPU side
+    double render_gpu_ms = 0.0;  // main view's GPU time (0 when not measured)
+    int draws = 0;
+    int64_t prims = 0;
+    int objects = 0;
+};
+
+class DeviceHost {
+public:
+    virtual ~DeviceHost() = default;
+
+    virtual bool is_mobile() const = 0;
+    virtual std::string adapter_name() const = 0;
+    virtual double ram_bytes() const = 0;            // 0 when not reported
+    virtual std::string rendering_method() const = 0;  // "gl_compatibility", "mobile", or the desktop name
+    virtual double screen_dpi() const = 0;           // 0 when not reported
+    virtual glm::ivec2 window_size() const = 0;      // physical pixels
+    virtual glm::ivec2 viewport_size() const = 0;    // the main viewport's visible size
+    // A file in the user-data folder ("device.cfg", "override.cfg").
+    virtual std::string user_file(const std::string& name) const = 0;
+
+    virtual void set_max_fps(int fps) = 0;
+    virtual void set_low_processor_mode(bool on) = 0;
+    virtual void set_render_scale(double s) = 0;
+    // The 2D content is laid out at this size and scaled to the window (phones).
+    virtual void set_content_scale_size(glm::ivec2 size) = 0;
+    virtual void enable_render_timing() = 0;
+    virtual FrameTimes frame_times() const = 0;
+    // Start the game again when it exits (the caller then quits).
+    virtual void set_restart_on_exit() = 0;
+};
+
+// The engine's own answers: "--mobile" (or a phone build) for the phone flag, the rendering
+// device's adapter name and frame counters, the system's memory, the renderer override file for
+// the rendering method. Loop settings are kept here for the main loop to read.
+class EngineDeviceHost : public DeviceHost {
+public:
+    bool is_mobile() const override;
+    std::string adapter_name() const override;
+    double ram_bytes() const override;
+    std::string rendering_method() const override;
+    double screen_dpi() const override { return dpi; }
+    glm::ivec2 window_size() const override;
+    glm::ivec2 viewport_size() const override { return window_size(); }
+    std::string user_file(const std::string& name) const override;
+
+    void set_max_fps(int fps) override { max_fps = fps; }
+    void set_low_processor_mode(bool on) override { low_processor = on; }
+    void set_render_scale(double s) override { render_scale = s; }
+    void set_content_scale_size(glm::ivec2 size) override { content_size = size; }
+    void enable_render_timing() override { render_timing = true; }
+    FrameTimes frame_times() const override;
+    void set_restart_on_exit() override { restart_on_exit = true; }
+
+    // Read by the main loop.
+    int max_fps = 0;
+    bool low_processor = false;
+    double render_scale = 1.0;
+    glm::ivec2 content_size{0, 0};
+    bool render_timing = false;
+    bool restart_on_exit = false;
+    double dpi = 0.0;
+    FrameTimes times;  // the loop's measurements of the last frame
+};
+
+}  // namespace zk
