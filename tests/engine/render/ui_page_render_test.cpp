@@ -3,10 +3,6 @@
 // row and an SVG icon plain and mirrored. Saved as render/ui_page.png to look at.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/app/window.h"
-#include "engine/gfx/gl_device.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/texture.h"
 #include "engine/scene/scene_tree.h"
@@ -15,15 +11,17 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel_container.h"
+#include "engine/ui/rich_label.h"
 #include "engine/ui/sub_viewport.h"
 #include "engine/ui/texture_rect.h"
 #include "engine/ui/ui_images.h"
 #include "engine/ui/ui_renderer.h"
+#include "gl_fixture.h"
 
 namespace zk::engine {
 namespace {
 
-constexpr int W = 640, H = 400;
+constexpr int PW = 640, PH = 400;
 
 std::shared_ptr<Font> game_font(float weight) {
     const std::string dir = std::string(ZK_SOURCE_DIR) + "/assets/fonts/";
@@ -43,68 +41,42 @@ std::shared_ptr<StyleBoxFlat> flat(glm::vec4 bg, std::array<float, 4> corners, i
     return s;
 }
 
-glm::vec4 hex(const char* h) {
-    unsigned v = 0;
-    std::sscanf(h, "%x", &v);
-    return {static_cast<float>((v >> 16) & 255) / 255.0f, static_cast<float>((v >> 8) & 255) / 255.0f,
-            static_cast<float>(v & 255) / 255.0f, 1.0f};
-}
+glm::vec4 hex(const char* h) { return parse_hex_color(h); }
 
-float luma(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
-
-class UiPage : public ::testing::Test {
+class UiPage : public test::GlFixture {
 protected:
     void SetUp() override {
-        WindowOptions o;
-        o.width = W;
-        o.height = H;
-        o.hidden = true;
-        o.vsync = false;
-        win = Window::open(o);
-        ASSERT_TRUE(win) << "no GL context (is SDL_VIDEODRIVER=offscreen set?)";
-        dev = std::make_unique<GlDevice>();
-        dev->set_window_size(W, H);
+        GlFixture::SetUp();
         TargetDesc d;
-        d.w = W;
-        d.h = H;
+        d.w = PW;
+        d.h = PH;
         d.depth = false;
-        target = dev->create_target(d);
+        page = dev->create_target(d);
         Font::set_default(game_font(400));
     }
     void TearDown() override {
         tree.reset();
         ui.reset();
-        dev.reset();
-        win.reset();
         Font::set_default(nullptr);
+        GlFixture::TearDown();
     }
     Image draw() {
-        ui->render(*vp, target, {W, H}, true, glm::vec4(hex("0b1416")));
-        Image img(W, H);
-        EXPECT_TRUE(dev->read_pixels(target, 0, 0, W, H, img.data().data()));
-        return img;
-    }
-    std::string save(const Image& img, const std::string& name) {
-        const std::string dir = std::string(ZK_BINARY_DIR) + "/render";
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(img.save_png(dir + "/" + name));
-        return dir + "/" + name;
+        ui->render(*vp, page, {PW, PH}, true, glm::vec4(hex("0b1416")));
+        return read(page, PW, PH);
     }
     // Columns of rect r that hold text ink (pixels much brighter than the background).
     static std::pair<int, int> ink_span(const Image& img, const Rect2& r) {
         int lo = 1 << 30, hi = -1;
         for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.end().y); ++y)
             for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.end().x); ++x)
-                if (luma(img.get_pixel(x, y)) > 0.5f) {
+                if (test::luma(img.get_pixel(x, y)) > 0.5f) {
                     lo = std::min(lo, x);
                     hi = std::max(hi, x);
                 }
         return {lo, hi};
     }
 
-    std::unique_ptr<Window> win;
-    std::unique_ptr<GlDevice> dev;
-    TargetHandle target = 0;
+    TargetHandle page = 0;
     std::unique_ptr<SceneTree> tree = std::make_unique<SceneTree>();
     std::unique_ptr<UiRenderer> ui;
     Viewport* vp = nullptr;
@@ -113,7 +85,7 @@ protected:
 TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
     ui = std::make_unique<UiRenderer>(*dev);
     vp = tree->root()->emplace_child<Viewport>();
-    vp->set_size({W, H});
+    vp->set_size({PW, PH});
     auto* root = vp->emplace_child<Control>();
     root->set_full_rect();
 
@@ -218,13 +190,13 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
     EXPECT_LT(e_hi, 560);
     // The shadow below the rounded box is darker than the background beside it.
     const glm::vec4 bg = img.get_pixel(170, 150);
-    EXPECT_LT(luma(img.get_pixel(250, 106)), luma(bg) - 0.01f);
+    EXPECT_LT(test::luma(img.get_pixel(250, 106)), test::luma(bg) - 0.01f);
     // The chamfered corner shows the background, the square one the fill.
-    EXPECT_NEAR(luma(img.get_pixel(22, 22)), luma(bg), 0.02f);
-    EXPECT_GT(luma(img.get_pixel(158, 22)), luma(bg) + 0.02f);
+    EXPECT_NEAR(test::luma(img.get_pixel(22, 22)), test::luma(bg), 0.02f);
+    EXPECT_GT(test::luma(img.get_pixel(158, 22)), test::luma(bg) + 0.02f);
     // The row runs right to left: the first button is the rightmost; the pressed one is bright.
     EXPECT_GT(buttons[0]->position().x, buttons[3]->position().x);
-    EXPECT_GT(luma(img.get_pixel(static_cast<int>(press_at.x), static_cast<int>(press_at.y))), 0.5f);
+    EXPECT_GT(test::luma(img.get_pixel(static_cast<int>(press_at.x), static_cast<int>(press_at.y))), 0.5f);
     (void)hover_at;
     // The two arrows are mirror images: ink on opposite halves.
     const auto [a_lo, a_hi] = ink_span(img, Rect2(20, 300, 48, 48));
@@ -236,7 +208,7 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
 TEST_F(UiPage, CanvasShadersGreyAndSubViewportsCompositeLikeDirectDrawing) {
     ui = std::make_unique<UiRenderer>(*dev);
     vp = tree->root()->emplace_child<Viewport>();
-    vp->set_size({W, H});
+    vp->set_size({PW, PH});
     auto box = [](Node* parent, Rect2 r, glm::vec4 col) {
         auto* p = parent->emplace_child<Panel>();
         auto sb = std::make_shared<StyleBoxFlat>();
@@ -247,7 +219,7 @@ TEST_F(UiPage, CanvasShadersGreyAndSubViewportsCompositeLikeDirectDrawing) {
         return p;
     };
     const glm::vec4 half_red(0.9f, 0.1f, 0.1f, 0.5f);
-    box(vp, Rect2(0, 0, W, H), glm::vec4(0.1f, 0.3f, 0.8f, 1.0f));
+    box(vp, Rect2(0, 0, PW, PH), glm::vec4(0.1f, 0.3f, 0.8f, 1.0f));
     Panel* grey = box(vp, Rect2(10, 10, 50, 50), glm::vec4(0.9f, 0.2f, 0.1f, 1.0f));
     grey->material = CanvasMaterial::greyscale();
     Panel* broken = box(vp, Rect2(70, 10, 50, 50), glm::vec4(0.9f, 0.2f, 0.1f, 1.0f));
