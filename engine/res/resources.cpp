@@ -67,6 +67,12 @@ void Resources::find_roots(const std::string& program_path) {
     set_roots(std::move(found));
 }
 
+void Resources::find_roots_for_program() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    find_roots(ec ? (fs::current_path(ec) / "zarmouk").string() : self.string());
+}
+
 std::optional<std::string> Resources::resolve(const std::string& rel) {
     if (!safe(rel)) return std::nullopt;
     std::error_code ec;

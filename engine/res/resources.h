@@ -20,6 +20,8 @@ public:
     // Every folder from the program's own up to the file-system root that holds an "assets"
     // folder, nearest first; also hands them to the shader loader.
     static void find_roots(const std::string& program_path);
+    // The same from the running program's own path (or the working folder when unknown).
+    static void find_roots_for_program();
 
     // The file a package path names, or nullopt when no root holds it. Absolute paths and
     // paths that climb out with ".." are refused.
