@@ -63,10 +63,10 @@ TEST(GridAStar, PathsCornersWeightsAndPartials) {
         EXPECT_EQ(path.back(), g.index(2, 1));
         ASSERT_TRUE(g.search(g.index(0, 1), g.index(4, 3 - 3), path, true, &partial));
         EXPECT_EQ(path.back(), g.index(2, 0));
-        GridAStar tie = grid_from({"..#", "..#", "..."});
-        // Goal (2, 0) is solid; (1, 0) and (2, 1)... (2,1) is solid too: (1,0) and (1,1) are 1 and
-        // 1.41 away; (2, 2) is 2 away.
-        ASSERT_TRUE(tie.search(tie.index(0, 2), tie.index(2, 0), path, true, &partial));
+        // A solid goal ringed by four cells at the same distance: the lowest index wins.
+        GridAStar tie = grid_from({"...", ".#.", "..."});
+        ASSERT_TRUE(tie.search(tie.index(2, 2), tie.index(1, 1), path, true, &partial));
+        EXPECT_TRUE(partial);
         EXPECT_EQ(path.back(), tie.index(1, 0));
     }
     {
