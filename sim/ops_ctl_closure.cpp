@@ -2,6 +2,7 @@
 // pointer, and building the closure from a layout.
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "sim/crowd_ctl.h"
 #include "sim/game_sim.h"
@@ -23,12 +24,28 @@ const Name jersey_barrier{"jersey_barrier"};
 
 void clear_hint(GameSim& s) { s.hint.emit("", "", 0.0); }
 
+// Persian text without zero-width non-joiners, so spellings with and without them match
+std::string without_zwnj(std::string_view t) {
+    static constexpr std::string_view ZWNJ = "\u200c";
+    std::string out;
+    out.reserve(t.size());
+    for (size_t i = 0; i < t.size();) {
+        if (t.substr(i, ZWNJ.size()) == ZWNJ) {
+            i += ZWNJ.size();
+            continue;
+        }
+        out += t[i++];
+    }
+    return out;
+}
+
 // English name of a site: its own, else the built-in objective of the same Persian name, else
 // the Persian name itself
 std::string site_en(const Site& site) {
     if (!site.name_en.empty()) return site.name_en;
+    const std::string fa = without_zwnj(site.name);
     for (const Objective& o : GC::OBJECTIVES)
-        if (site.name == o.name) return o.name_en;
+        if (fa == without_zwnj(o.name)) return o.name_en;
     return site.name;
 }
 

@@ -116,6 +116,36 @@ TEST(OpsClosure, CommitBuildsBarriersAtTheGoodSpotsForSixtySeconds) {
     EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::cool);
 }
 
+TEST(OpsClosure, ASiteWithoutAnEnglishNameIsNamedThroughTheObjectivesWhateverItsJoiners) {
+    struct Case {
+        std::string name_fa, en;
+    };
+    const std::string telecom = GC::OBJECTIVES[1].name;
+    // The same name with a zero-width non-joiner after its first letter, and a name of its own
+    for (const Case& c : {Case{telecom.substr(0, 2) + "\u200c" + telecom.substr(2), GC::OBJECTIVES[1].name_en},
+                          Case{"میدان تازه", "میدان تازه"}}) {
+        Battle b;
+        b.clear_field();
+        street(b, 5.0);
+        b.sim.sites[0].p = V2(40.0, 40.0);
+        b.sim.sites[1].p = V2(10.0, 0.0);
+        b.sim.sites[1].name = c.name_fa;
+        b.sim.sites[1].name_en.clear();
+        std::vector<std::string> fa, en;
+        b.sim.note.connect([&](std::string a, std::string e) {
+            fa.push_back(std::move(a));
+            en.push_back(std::move(e));
+        });
+        OpsCtl& ops = *b.sim.ops;
+        ASSERT_TRUE(ops.use_op(nm::road_closed));
+        ops.layout_placing(V2(0.0, 0.0));
+        ops.commit_placing();
+        ASSERT_EQ(en.size(), 1u);
+        EXPECT_EQ(en[0], "Road to the " + c.en + " closed");
+        EXPECT_EQ(fa[0], "مسیر «" + c.name_fa + "» بسته شد");
+    }
+}
+
 TEST(OpsClosure, CancelClosesTheToolAndKeepsTheOperationReady) {
     Battle b;
     b.clear_field();
