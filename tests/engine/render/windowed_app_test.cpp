@@ -1,0 +1,78 @@
+// The windowed loop in screenshot mode: ticks and per-frame callbacks run before the frame is
+// drawn, the main 3D view is drawn, and the picture is written as a PNG.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/app/windowed_app.h"
+#include "engine/gfx/primitive_mesh.h"
+#include "engine/gfx/view_3d.h"
+#include "engine/scene/node.h"
+
+namespace zk::engine {
+namespace {
+
+struct ColourBox : Node {
+    std::shared_ptr<MeshInstance> box = std::make_shared<MeshInstance>();
+    std::shared_ptr<UnshadedMaterial> mat = std::make_shared<UnshadedMaterial>();
+    int ticks = 0, frames = 0;
+    ColourBox() {
+        box->mesh = std::make_shared<Mesh>();
+        box->mesh->add_surface(PrimitiveMesh::box(glm::vec3(2.0f)), mat);
+        mat->color = {0, 0, 1, 1};
+        View3D::main().world.add(box);
+        View3D::main().camera.look_at_from({0, 0, 4}, {0, 0, 0});
+        View3D::main().camera_current = true;
+    }
+    ~ColourBox() override {
+        View3D::main().world.remove(box.get());
+        View3D::main().camera_current = false;
+    }
+    void _physics_process(double) override { ticks++; }
+    // Turns the box yellow by the frame that is drawn last.
+    void _process(double) override {
+        if (++frames >= 3) mat->color = {1, 1, 0, 1};
+    }
+};
+
+TEST(WindowedApp, ScreenshotDrawsTheMainViewAfterTheFrameCallbacks) {
+    SceneTree tree;
+    auto scene = std::make_unique<ColourBox>();
+    ColourBox* box = scene.get();
+    tree.set_current_scene(std::move(scene));
+    const std::string png = std::string(ZK_BINARY_DIR) + "/render/windowed_shot.png";
+    std::filesystem::create_directories(std::string(ZK_BINARY_DIR) + "/render");
+    std::filesystem::remove(png);
+    WindowedOptions opt;
+    opt.width = 160;
+    opt.height = 90;
+    opt.size_given = true;
+    opt.screenshot = png;
+    opt.frames = 3;
+    ASSERT_EQ(WindowedApp::run(tree, opt), 0);
+    EXPECT_EQ(box->frames, 4) << "three drawn frames, then the closing frame";
+    EXPECT_GE(box->ticks, 3);
+    const Image img = Image::load(png);
+    ASSERT_EQ(img.width(), 160);
+    const glm::vec4 c = img.get_pixel(80, 45);
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_GT(c.g, 0.9f);
+    EXPECT_LT(c.b, 0.1f);
+    EXPECT_LT(img.get_pixel(2, 2).b + img.get_pixel(2, 2).r, 0.1f) << "cleared to black around the box";
+}
+
+TEST(WindowedApp, UnwritableScreenshotFails) {
+    SceneTree tree;
+    WindowedOptions opt;
+    opt.width = 32;
+    opt.height = 32;
+    opt.size_given = true;
+    opt.screenshot = "/no/such/folder/shot.png";
+    opt.frames = 1;
+    EXPECT_EQ(WindowedApp::run(tree, opt), 1);
+}
+
+}  // namespace
+}  // namespace zk::engine
