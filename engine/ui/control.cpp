@@ -183,11 +183,19 @@ bool Control::is_visible_in_tree() const {
     return true;
 }
 
-void Control::set_layout_direction(LayoutDirection d) {
-    _layout_dir = d;
-    if (Container* self = dynamic_cast<Container*>(this)) self->queue_sort();
-    if (Container* pc = parent_container()) pc->queue_sort();
+void Control::refresh_layout_direction() {
+    if (auto* ct = dynamic_cast<Container*>(this)) ct->queue_sort();
     queue_redraw();
+    for (size_t i = 0; i < child_count(); ++i)
+        if (auto* ch = dynamic_cast<Control*>(child(i)); ch && ch->layout_direction() == LayoutDirection::Inherit)
+            ch->refresh_layout_direction();
+}
+
+void Control::set_layout_direction(LayoutDirection d) {
+    if (d == _layout_dir) return;
+    _layout_dir = d;
+    refresh_layout_direction();
+    if (Container* pc = parent_container()) pc->queue_sort();
 }
 
 bool Control::is_rtl() const {

@@ -112,6 +112,8 @@ public:
     LayoutDirection layout_direction() const { return _layout_dir; }
     void set_layout_direction(LayoutDirection d);
     bool is_rtl() const;
+    // Lays out again this control and the inheriting controls below it (after a direction change).
+    void refresh_layout_direction();
 
     // --- Theme
     std::shared_ptr<Theme> theme;

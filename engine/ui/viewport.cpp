@@ -37,7 +37,7 @@ void Viewport::set_rtl(bool r) {
     _rtl = r;
     for (const Layer& l : layers())
         for (Control* c : l.tops)
-            if (auto* ct = dynamic_cast<Container*>(c)) ct->queue_sort();
+            if (c->layout_direction() == LayoutDirection::Inherit) c->refresh_layout_direction();
 }
 
 // --- Layers

@@ -53,6 +53,22 @@ TEST_F(UiTest, HBoxSharesFreeSpaceByStretchRatioAndMirrorsInRtl) {
     }
     EXPECT_FLOAT_EQ(box->get_combined_minimum_size().x, 50 + 40 + 30 + 20);
 
+    // A row inside an inheriting column follows a direction set far above it.
+    auto* screen = add<Control>(vp);
+    auto* column = add<VBoxContainer>(screen);
+    auto* inner = add<HBoxContainer>(column);
+    Control* first = sized(inner, {30, 10});
+    sized(inner, {30, 10});
+    column->set_size({200, 50});
+    EXPECT_FLOAT_EQ(first->position().x, 0);
+    screen->set_layout_direction(LayoutDirection::RTL);
+    EXPECT_FLOAT_EQ(first->position().x, 170);
+    screen->set_layout_direction(LayoutDirection::Inherit);
+    vp->set_rtl(true);
+    EXPECT_FLOAT_EQ(first->position().x, 170);
+    vp->set_rtl(false);
+    EXPECT_FLOAT_EQ(first->position().x, 0);
+
     // A share below a child's minimum keeps the minimum; the others split what remains.
     b->set_custom_minimum_size({200, 20});
     EXPECT_FLOAT_EQ(b->size().x, 200);
