@@ -1,0 +1,97 @@
+// Textures in materials: a 2D target drawn once by a full-rect shader and sampled by a 3D
+// material, a texture array in a custom shader, a point light, and a reduced render scale.
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/gfx/primitive_mesh.h"
+#include "engine/gfx/sub_view.h"
+#include "gl_fixture.h"
+
+namespace zk::engine::test {
+namespace {
+
+std::shared_ptr<MeshInstance> quad_at(const glm::vec3& p, std::shared_ptr<Material> m, float size = 2.0f) {
+    auto mi = std::make_shared<MeshInstance>();
+    mi->mesh = std::make_shared<Mesh>();
+    mi->mesh->add_surface(PrimitiveMesh::quad({size, size}), std::move(m));
+    mi->transform = glm::translate(glm::mat4(1.0f), p);
+    return mi;
+}
+
+TEST_F(GlFixture, TargetsArraysAndPointLightsInMaterials) {
+    ASSERT_TRUE(dev);
+    // A 2D target: blue on the left, red on the right, drawn once.
+    auto gradient = std::make_shared<SubView>(32, 32);
+    gradient->update = SubView::Update::Once;
+    gradient->full_rect_material = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(
+        "#ifdef ZK_FRAGMENT\nvoid main() { zk_frag = v_uv.x < 0.5 ? vec4(0.0, 0.0, 1.0, 1.0) : vec4(1.0, 0.0, 0.0, 1.0); }\n#endif\n"));
+    renderer->add_sub_view(gradient);
+    renderer->render_sub_views();
+    auto shown = std::make_shared<StandardMaterial>();
+    shown->unshaded = true;
+    shown->albedo_texture = gradient->texture();
+
+    // Layer 1 of an array cut from a red | green image.
+    Image cells(4, 2);
+    for (int y = 0; y < 2; y++)
+        for (int x = 0; x < 4; x++) cells.set_pixel(x, y, x < 2 ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1));
+    auto layered = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(R"(render_mode unshaded;
+uniform sampler2DArray layers;
+uniform int layer;
+#ifdef ZK_VERTEX
+void main() { vec3 p, n; gl_Position = zk_transform(a_position, a_normal, p, n); }
+#endif
+#ifdef ZK_FRAGMENT
+void main() { zk_frag = texture(layers, vec3(0.5, 0.5, float(layer))); }
+#endif
+)"));
+    layered->set_shader_parameter("layers", Texture::array_from_image(cells, 2, 1));
+    layered->set_shader_parameter("layer", 1);
+
+    RenderWorld world;
+    world.add(quad_at({-2.5f, 1.5f, 0.0f}, shown));
+    world.add(quad_at({2.5f, 1.5f, 0.0f}, layered));
+    // A dark ground lit only by a point light on the left.
+    auto ground = std::make_shared<MeshInstance>();
+    ground->mesh = std::make_shared<Mesh>();
+    auto grey = std::make_shared<StandardMaterial>();
+    grey->albedo_color = {0.8f, 0.8f, 0.8f, 1.0f};
+    ground->mesh->add_surface(PrimitiveMesh::plane({40.0f, 40.0f}), grey);
+    ground->transform = glm::translate(glm::mat4(1.0f), {0.0f, -1.0f, 0.0f});
+    world.add(ground);
+    auto lamp = std::make_shared<PointLight>();
+    lamp->position = {-4.0f, 0.0f, 2.0f};
+    lamp->range = 3.0f;
+    lamp->energy = 3.0f;
+    world.add(lamp);
+
+    Camera3D cam;
+    cam.look_at_from({0.0f, 1.0f, 8.0f}, {0.0f, 0.5f, 0.0f});
+    renderer->set_render_scale(0.5f);  // the picture stays whole, at half the pixels
+    ViewDesc v = view();
+    v.target = 0;  // the render scale applies to the main view only
+    renderer->render(world, cam, v);
+    Image img = read(0, W, H);
+    save(img, "materials.png");
+
+    auto px = [&](const glm::vec3& p) {
+        const glm::vec2 s = cam.unproject_position(p, {W, H});
+        return img.get_pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const glm::vec4 left = px({-3.2f, 1.5f, 0.0f}), right = px({-1.8f, 1.5f, 0.0f});
+    EXPECT_GT(left.b, 0.8f);
+    EXPECT_LT(left.r, 0.2f);
+    EXPECT_GT(right.r, 0.8f);
+    EXPECT_LT(right.b, 0.2f);
+    const glm::vec4 layer = px({2.5f, 1.5f, 0.0f});
+    EXPECT_GT(layer.g, 0.8f);
+    EXPECT_LT(layer.r, 0.2f);
+    EXPECT_GT(luma(px({-4.0f, -1.0f, 2.0f})), luma(px({4.0f, -1.0f, 2.0f})) + 0.2f) << "the lamp lights its side";
+    lamp->visible = false;
+    renderer->render(world, cam, v);
+    img = read(0, W, H);
+    EXPECT_LT(luma(px({-4.0f, -1.0f, 2.0f})), 0.05f) << "a hidden lamp gives no light";
+    renderer->set_render_scale(1.0f);
+}
+
+}  // namespace
+}  // namespace zk::engine::test
