@@ -2,8 +2,6 @@
 // GridContainer: children in rows of `columns` cells, row by row. A column is as wide as its
 // widest child and a row as tall as its tallest; columns (rows) holding a child that expands
 // horizontally (vertically) share the free space. In RTL the first column is the rightmost.
-// FlowContainer: children in lines that wrap when the next child does not fit, with gaps
-// "h_separation" and "v_separation"; in RTL each line starts at the right.
 #include "engine/ui/container.h"
 
 namespace zk::engine {
@@ -22,19 +20,6 @@ protected:
 private:
     void measure(std::vector<float>& cols, std::vector<float>& rows, std::vector<bool>& xcol, std::vector<bool>& xrow) const;
     int _columns = 1;
-};
-
-class FlowContainer : public Container {
-public:
-    explicit FlowContainer(std::string name = "FlowContainer") : Container(std::move(name)) {}
-    glm::vec2 get_minimum_size() const override;
-    const char* theme_type() const override { return "FlowContainer"; }
-
-protected:
-    void _sort() override;
-
-private:
-    float _height = 0.0f;  // of the last sort, the minimum height at the current width
 };
 
 }  // namespace zk::engine

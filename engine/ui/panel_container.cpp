@@ -1,7 +1,5 @@
 #include "engine/ui/panel_container.h"
 
-#include <cmath>
-
 namespace zk::engine {
 
 PanelContainer::PanelContainer(std::string name) : Container(std::move(name)) { mouse_filter = MouseFilter::Stop; }
@@ -22,23 +20,6 @@ void PanelContainer::_sort() {
 
 void PanelContainer::_draw(Canvas& c) {
     if (const auto sb = get_stylebox("panel")) sb->draw(c, Rect2(glm::vec2(0.0f), size()));
-}
-
-void Panel::_draw(Canvas& c) {
-    if (const auto sb = get_stylebox("panel")) sb->draw(c, Rect2(glm::vec2(0.0f), size()));
-}
-
-glm::vec2 CenterContainer::get_minimum_size() const {
-    glm::vec2 best(0.0f);
-    for (Control* c : sortable_children()) best = glm::max(best, c->get_combined_minimum_size());
-    return best;
-}
-
-void CenterContainer::_sort() {
-    for (Control* c : sortable_children()) {
-        const glm::vec2 m = c->get_combined_minimum_size();
-        c->set_rect(Rect2(glm::floor((size() - m) * 0.5f), m));
-    }
 }
 
 }  // namespace zk::engine

@@ -10,7 +10,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
-#include "engine/ui/panel_container.h"
+#include "engine/ui/panel.h"
 #include "engine/ui/rich_label.h"
 #include "engine/ui/sub_viewport.h"
 #include "engine/ui/texture_rect.h"
