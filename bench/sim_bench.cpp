@@ -62,17 +62,22 @@ BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Iterations(3000)->Unit(benchm
 // 232 x 248 cells: a 116 m x 124 m district at 0.5 m cells.
 constexpr int GW = 232, GH = 248;
 
-void BM_AStarOpen(benchmark::State& state) {
-    zk::engine::GridAStar g;
-    g.setup(GW, GH);
+// Argument 0: the plain search, 1: jump points (the walking grid's way).
+void search_loop(benchmark::State& state, zk::engine::GridAStar& g, int from, int to) {
     g.label_regions();
     g.use_jump_points = state.range(0) != 0;
     std::vector<int> path;
     for (auto _ : state) {
-        g.search(g.index(2, 2), g.index(GW - 3, GH - 3), path, true);
+        g.search(from, to, path, true);
         benchmark::DoNotOptimize(path.data());
     }
     state.counters["cells"] = static_cast<double>(path.size());
+}
+
+void BM_AStarOpen(benchmark::State& state) {
+    zk::engine::GridAStar g;
+    g.setup(GW, GH);
+    search_loop(state, g, g.index(2, 2), g.index(GW - 3, GH - 3));
 }
 BENCHMARK(BM_AStarOpen)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -85,14 +90,7 @@ void BM_AStarLongCity(benchmark::State& state) {
             const bool street = (k % 40) < 12 || (j % 44) < 12;
             if (!street) g.set_solid(g.index(k, j), true);
         }
-    g.label_regions();
-    g.use_jump_points = state.range(0) != 0;
-    std::vector<int> path;
-    for (auto _ : state) {
-        g.search(g.index(4, 4), g.index(205, 225), path, true);
-        benchmark::DoNotOptimize(path.data());
-    }
-    state.counters["cells"] = static_cast<double>(path.size());
+    search_loop(state, g, g.index(4, 4), g.index(205, 225));
 }
 BENCHMARK(BM_AStarLongCity)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
@@ -105,14 +103,7 @@ void BM_AStarLongSerpentine(benchmark::State& state) {
             const bool gap = ((j / 16) % 2 == 0) ? k >= GW - 6 : k < 6;
             if (!gap) g.set_solid(g.index(k, j), true);
         }
-    g.label_regions();
-    g.use_jump_points = state.range(0) != 0;
-    std::vector<int> path;
-    for (auto _ : state) {
-        g.search(g.index(2, 2), g.index(GW - 3, GH - 3), path, true);
-        benchmark::DoNotOptimize(path.data());
-    }
-    state.counters["cells"] = static_cast<double>(path.size());
+    search_loop(state, g, g.index(2, 2), g.index(GW - 3, GH - 3));
 }
 BENCHMARK(BM_AStarLongSerpentine)->ArgName("jump")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

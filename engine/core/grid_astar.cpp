@@ -152,19 +152,31 @@ void GridAStar::open_node(int c, int32_t g, int parent, int goal) {
     heap_push({g + estimate(c, goal), g, c});
 }
 
+int GridAStar::pop_open() {
+    while (!_heap.empty()) {
+        const int c = heap_pop().cell;
+        const size_t u = static_cast<size_t>(c);
+        if (_closed[u]) continue;  // a stale entry of a cell reached more cheaply since
+        _closed[u] = 1;
+        return c;
+    }
+    return -1;
+}
+
+void GridAStar::relax(int c, int32_t g, int parent, int goal) {
+    const size_t u = static_cast<size_t>(c);
+    if (_stamp[u] == _search_id && (_closed[u] || g >= _g[u])) return;
+    open_node(c, g, parent, goal);
+}
+
 bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial) {
-    auto open = [&](int c, int32_t g, int parent) { open_node(c, g, parent, goal); };
-    open(start, 0, -1);
+    open_node(start, 0, -1, goal);
 
     int best = start;
     int32_t best_h = estimate(start, goal);
     bool reached = false;
-    while (!_heap.empty()) {
-        const HeapItem it = heap_pop();
-        const size_t ci = static_cast<size_t>(it.cell);
-        if (_closed[ci]) continue;
-        _closed[ci] = 1;
-        const int c = it.cell;
+    for (int c = pop_open(); c >= 0; c = pop_open()) {
+        const size_t ci = static_cast<size_t>(c);
         if (c == goal) {
             reached = true;
             break;
@@ -187,11 +199,7 @@ bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool al
             } else if (!free_dir[ORTHO_A[d]] || !free_dir[ORTHO_B[d]]) {
                 continue;  // no corner cutting
             }
-            const int32_t g = _g[ci] + (d < 4 ? _cost_s[nu] : _cost_d[nu]);
-            if (_stamp[nu] == _search_id) {
-                if (_closed[nu] || g >= _g[nu]) continue;
-            }
-            open(ni, g, c);
+            relax(ni, _g[ci] + (d < 4 ? _cost_s[nu] : _cost_d[nu]), c, goal);
         }
     }
 
@@ -271,12 +279,8 @@ bool GridAStar::jump_search(int start, int goal, std::vector<int>& out) {
     if (!_jump_valid) build_jump_table();
     open_node(start, 0, -1, goal);
     bool reached = false;
-    while (!_heap.empty()) {
-        const HeapItem it = heap_pop();
-        const size_t ci = static_cast<size_t>(it.cell);
-        if (_closed[ci]) continue;
-        _closed[ci] = 1;
-        const int c = it.cell;
+    for (int c = pop_open(); c >= 0; c = pop_open()) {
+        const size_t ci = static_cast<size_t>(c);
         if (c == goal) {
             reached = true;
             break;
@@ -327,10 +331,7 @@ bool GridAStar::jump_search(int start, int goal, std::vector<int>& out) {
             const int jp = (dk != 0 && dj != 0) ? jump_diagonal(k + dk, j + dj, dk, dj, goal)
                                                 : jump_straight(k + dk, j + dj, dk, dj, goal);
             if (jp < 0) continue;
-            const size_t ju = static_cast<size_t>(jp);
-            const int32_t g = _g[ci] + estimate(c, jp);  // scans are straight or diagonal lines
-            if (_stamp[ju] == _search_id && (_closed[ju] || g >= _g[ju])) continue;
-            open_node(jp, g, c, goal);
+            relax(jp, _g[ci] + estimate(c, jp), c, goal);  // scans are straight or diagonal lines
         }
     }
     if (!reached) return false;

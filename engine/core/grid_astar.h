@@ -66,6 +66,8 @@ private:
     void build_jump_table();
     int jump_diagonal(int k, int j, int dk, int dj, int goal) const;
     void open_node(int c, int32_t g, int parent, int goal);
+    int pop_open();                                      // next unclosed cell, -1 when none
+    void relax(int c, int32_t g, int parent, int goal);  // opens c when g improves on it
     void heap_push(HeapItem it);
     HeapItem heap_pop();
 
