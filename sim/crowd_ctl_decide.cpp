@@ -22,6 +22,13 @@ void drop_path(Agent* p) {
     p->path_goal = unset_v2();
 }
 
+// A reaction drops the path; a protester already on its way out must then plan a new way, or the
+// leaving step would find its path used up and remove it on the spot.
+void react(Agent* p) {
+    drop_path(p);
+    p->exit = unset_v2();
+}
+
 bool walking(const Agent* p) { return p->anim == nm::walk || p->anim == nm::run; }
 }  // namespace
 
@@ -83,7 +90,7 @@ void CrowdCtl::_decide(Agent* p, double dt, double share, bool has_pc, V2 pc, V2
         p->regroup = 9.0 + 10.0 * rng.randf();
         p->leaving = rng.randf() < 0.45 && n > 12;
         if (rng.randf() < 0.7) disarm(p);
-        drop_path(p);
+        react(p);
     }
     if (p->soaked > 0.0 && !p->soak_done) {
         p->soak_done = true;
@@ -91,7 +98,7 @@ void CrowdCtl::_decide(Agent* p, double dt, double share, bool has_pc, V2 pc, V2
         p->regroup = 10.0 + 10.0 * rng.randf();
         p->leaving = rng.randf() < 0.62 && n > 8;
         if (rng.randf() < 0.8) disarm(p);
-        drop_path(p);
+        react(p);
     }
     if (p->soak_done && !p->leaving && now - p->fled_at >= p->regroup) {
         p->soaked = 0.0;

@@ -80,6 +80,35 @@ TEST(CrowdDecide, LeaverExitsAtTheSpawnFarthestFromThePolice) {
     EXPECT_EQ(s.cro->left_field, 1);
 }
 
+// Gassed again on its way out and still leaving, a protester plans a new way instead of vanishing
+// where it stands.
+TEST(CrowdDecide, LeaverGassedAgainKeepsWalkingOut) {
+    CrowdScene c(20);
+    GameSim& s = c.sim;
+    Agent* p = c.ps[0];
+    p->leaving = true;
+    p->fled_at = s.now - 5;
+    for (int i = 0; i < 5; ++i) s.cro->_leave(p, 0.1, false, V2(), V2());
+    ASSERT_FALSE(is_unset(p->exit));
+    bool tried = false;
+    for (int round = 0; round < 40 && !tried; ++round) {
+        p->gassed = s.now;
+        p->gas_done = false;
+        c.decide(p);
+        if (!p->leaving) {
+            p->leaving = true;
+            continue;
+        }
+        tried = true;
+        p->fled_at = s.now - 5;
+        c.decide(p);
+        EXPECT_FALSE(p->gone);
+        EXPECT_FALSE(is_unset(p->exit));
+        EXPECT_FALSE(p->path.empty());
+    }
+    EXPECT_TRUE(tried);
+}
+
 TEST(CrowdDecide, LeaverWaitsFourSecondsAfterItsFlight) {
     CrowdScene c(3);
     Agent* p = c.ps[0];
