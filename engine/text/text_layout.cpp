@@ -82,7 +82,8 @@ std::string u32_to_utf8(std::u32string_view s) {
 }
 
 void TextLayout::set_text(std::string_view utf8) {
-    _text = utf8_to_u32(utf8);
+    _source = utf8_to_u32(utf8);
+    _text = _source;
     _shaped = false;
     _lines.clear();
 }
@@ -103,6 +104,8 @@ void TextLayout::shape() {
     const Font* font = _style.font.get();
     _ascent = font ? font->ascent(_style.size) : _style.size * 0.8f;
     _descent = font ? font->descent(_style.size) : _style.size * 0.2f;
+    // Upper-cased from the source each time, so turning the style off restores the text.
+    _text = _source;
     if (_style.uppercase)
         for (char32_t& c : _text) c = upper_latin(c);
     int p0 = 0;

@@ -112,7 +112,8 @@ private:
     float clusters_width(const std::vector<int>& logical) const;
 
     TextStyle _style;
-    std::u32string _text;
+    std::u32string _source;  // as set
+    std::u32string _text;    // as shaped (upper-cased when the style says so)
     bool _shaped = false;
     std::vector<ShapedGlyph> _glyphs;
     std::vector<ShapedCluster> _clusters;  // logical order, paragraph after paragraph, ellipsis last

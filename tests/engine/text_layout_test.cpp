@@ -253,6 +253,10 @@ TEST(TextPlacement, AlignsToTheReadingStartAndRevealsShapedClusters) {
     up.uppercase = true;
     TextLayout u = laid("abc زار", up);
     EXPECT_EQ(u32_to_utf8(u.text32()), "ABC زار");
+    // Turning it off again restores the text as it was set.
+    u.set_style(style());
+    u.layout(0);
+    EXPECT_EQ(u32_to_utf8(u.text32()), "abc زار");
 }
 
 TEST(TextAtlas, RasterisesGlyphsOncePerSizeIntoSeparateCells) {
