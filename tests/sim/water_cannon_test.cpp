@@ -274,6 +274,7 @@ TEST(WaterCannonJet, SprayCadenceWetsDousesAndSplashes) {
         GameSim* sim = nullptr;
         std::vector<double> at;
         WetLog() { wet = 0; }
+        std::vector<V3> fire_spots() const override { return {V3(0.0, 0.0, 16.5)}; }
         void add_wet_source(V3, double r, double ttl) override {
             EXPECT_GE(r, 0.9);
             EXPECT_LE(r, 1.8);
@@ -287,35 +288,44 @@ TEST(WaterCannonJet, SprayCadenceWetsDousesAndSplashes) {
     WetLog wet;
     wet.sim = &b.sim;
     b.sim.district = &wet;
+    b.sim.fires->setup(&wet);
     WaterCannon& wc = *b.sim.wc;
     place(wc, V2(0, 0), 0.0, {});
-    for (int i = 0; i < 12; ++i) b.protester(V2((i % 4) * 0.6 - 0.9, 15.0 + (i / 4) * 0.6));
+    for (int i = 0; i < 12; ++i) b.protester(V2((i % 4) * 0.6 - 0.9, 14.0 + (i / 4) * 0.6));
     b.sim.step(GC::DT);
     b.sim.step(GC::DT);
     wc.phase = deploy;
     wc.retarget = 0.0;
     wc.fire_t = 0.8;
+    std::vector<double> splash;
+    int plays = 0;
     double fired_at = -1.0;
-    for (int i = 0; i < 5 * 30; ++i) {
+    for (int i = 0; i < 8 * 30; ++i) {
         b.sim.step(GC::DT);
         if (wc.firing && fired_at < 0.0) fired_at = b.sim.now;
+        const int n = b.audio.count("wc_splash");
+        if (n > plays) splash.push_back(b.sim.now);
+        plays = n;
     }
+    // The first switch comes 0.8 s after deploying, once the turret is aligned
     ASSERT_GT(fired_at, 0.0);
+    EXPECT_GE(wc.jets, 1);
+    // The jet is followed every 0.15 s counted in whole ticks (5 ticks at 30 Hz, the timer
+    // restarting without the remainder); the ground gets wet every third evaluation within a
+    // burst, and later after a pause.
+    const double eval = std::ceil(0.15 / GC::DT - 1e-9) * GC::DT;
     ASSERT_GE(wet.at.size(), 3u);
+    int in_burst = 0;
     for (size_t i = 1; i < wet.at.size(); ++i) {
         const double gap = wet.at[i] - wet.at[i - 1];
-        // Three jet evaluations of 0.15 s between wet patches, unless a pause came between
-        EXPECT_GE(gap, 0.45 - GC::DT - 1e-6);
+        EXPECT_GE(gap, 3 * eval - 1e-6);
+        in_burst += std::abs(gap - 3 * eval) < 1e-6 ? 1 : 0;
     }
-    int splashes = 0;
-    double last = -10.0;
-    for (const auto& p : b.audio.plays) {
-        if (p.name != "wc_splash") continue;
-        ++splashes;
-        (void)last;
-    }
-    EXPECT_GE(splashes, 1);
-    EXPECT_LE(splashes, 5);
+    EXPECT_GE(in_burst, 2);
+    ASSERT_FALSE(splash.empty());
+    for (size_t i = 1; i < splash.size(); ++i) EXPECT_GE(splash[i] - splash[i - 1], 1.1 - 1e-6);
+    // The landing point reached the fire beside the crowd
+    EXPECT_LT(b.sim.fires->pw[0], 1.0f);
     EXPECT_GT(b.sim.fear, 0.0);
 }
 
