@@ -19,6 +19,28 @@ void SubViewport::_enter_tree() {
     if (auto* box = dynamic_cast<SubViewportContainer*>(get_parent())) box->queue_sort();
 }
 
+void SubViewport::set_size(glm::vec2 px) {
+    _pixels = glm::max(px, glm::vec2(0.0f));
+    apply_layout_size();
+}
+
+void SubViewport::set_size_2d_override(glm::vec2 logical) {
+    _override = logical.x > 0.0f && logical.y > 0.0f ? logical : glm::vec2(0.0f);
+    apply_layout_size();
+}
+
+void SubViewport::apply_layout_size() {
+    Viewport::set_size(_override.x > 0.0f ? _override : _pixels);
+    request_redraw();
+}
+
+glm::vec2 SubViewport::pixel_scale() const {
+    const glm::vec2 s = size();
+    // Not laid out yet (or nothing to show): no scale rather than a division by zero.
+    if (_override.x <= 0.0f || s.x <= 0.0f || s.y <= 0.0f) return glm::vec2(1.0f);
+    return _pixels / s;
+}
+
 bool SubViewport::needs_render() const {
     if (update == Update::Always) return true;
     return update == Update::Once && _pending;
@@ -27,7 +49,7 @@ bool SubViewport::needs_render() const {
 std::shared_ptr<Texture> SubViewport::texture() { return _texture; }
 
 void SubViewport::render(CanvasRenderer& r, Device& dev) {
-    const glm::ivec2 px(static_cast<int>(size().x), static_cast<int>(size().y));
+    const glm::ivec2 px(static_cast<int>(_pixels.x), static_cast<int>(_pixels.y));
     // A zero-sized viewport has nothing to draw into.
     if (px.x <= 0 || px.y <= 0) return;
     if (_dev && _dev != &dev) _target = 0;  // another device: start over
@@ -45,6 +67,11 @@ void SubViewport::render(CanvasRenderer& r, Device& dev) {
     }
     _texture->rebind_target(dev.target_texture(_target), px.x, px.y);
     _canvas.begin(glm::vec2(px));
+    const glm::vec2 k = pixel_scale();
+    glm::mat3 m(1.0f);
+    m[0][0] = k.x;
+    m[1][1] = k.y;
+    _canvas.push_transform(m);
     draw(_canvas);
     r.render(_canvas, _target, px, true, transparent_bg ? glm::vec4(0.0f) : clear_color);
     _pending = false;
@@ -65,7 +92,7 @@ std::vector<SubViewport*> SubViewportContainer::viewports() const {
 glm::vec2 SubViewportContainer::get_minimum_size() const {
     if (stretch) return glm::vec2(0.0f);
     glm::vec2 m(0.0f);
-    for (SubViewport* v : viewports()) m = glm::max(m, v->size());
+    for (SubViewport* v : viewports()) m = glm::max(m, v->pixel_size());
     return m;
 }
 
@@ -75,17 +102,17 @@ void SubViewportContainer::_sort() {
 }
 
 glm::vec2 SubViewportContainer::to_viewport(const SubViewport* v, glm::vec2 local) const {
-    if (!stretch) return local;
+    glm::vec2 px = local;
     const glm::vec2 s = size();
     // Not laid out yet: no scale to apply.
-    if (s.x <= 0.0f || s.y <= 0.0f) return local;
-    return local * v->size() / s;
+    if (stretch && s.x > 0.0f && s.y > 0.0f) px = local * v->pixel_size() / s;
+    return px / v->pixel_scale();
 }
 
 void SubViewportContainer::_draw(Canvas& c) {
     c.set_premultiplied(true);
     for (SubViewport* v : viewports()) {
-        const glm::vec2 s = stretch ? size() : v->size();
+        const glm::vec2 s = stretch ? size() : v->pixel_size();
         if (v->times_rendered() > 0) c.draw_texture_rect(v->texture(), Rect2(glm::vec2(0.0f), s));
     }
     c.set_premultiplied(false);

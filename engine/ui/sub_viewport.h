@@ -3,6 +3,8 @@
 // next frame after each request (Once) or not at all (Disabled). The picture is cleared to
 // transparent, drawn with straight alpha and separate alpha blending, and so holds
 // premultiplied colour; containers composite it with ONE, ONE_MINUS_SRC_ALPHA.
+// With a 2D size override the interface is laid out at that size and drawn scaled into the
+// picture's pixel size (a screen laid out in logical units, rendered at the window's density).
 // SubViewportContainer shows its SubViewport children over its rect (stretched to it when
 // `stretch`) and forwards pointer input into them in their own coordinates.
 #include <memory>
@@ -28,10 +30,20 @@ public:
     bool transparent_bg = true;
     glm::vec4 clear_color{0.0f, 0.0f, 0.0f, 1.0f};  ///< when not transparent
     void request_update() { _pending = true; }
+
+    // The picture's size in pixels; size() is the layout size (the override when one is set).
+    void set_size(glm::vec2 px) override;
+    glm::vec2 pixel_size() const { return _pixels; }
+    // A layout size of its own (zero or negative: none); drawing is stretched to the pixels.
+    void set_size_2d_override(glm::vec2 logical);
+    glm::vec2 size_2d_override() const { return _override; }
+    // Pixels of the picture per unit of layout, per axis (1 without an override).
+    glm::vec2 pixel_scale() const;
     bool needs_render() const;
     // The picture: the same object across resizes, bottom row first. Empty until first drawn.
     std::shared_ptr<Texture> texture();
     int times_rendered() const { return _renders; }
+    const Canvas& canvas() const { return _canvas; }  ///< the last recording, in picture pixels
     // Draws the subtree into the picture; called by UiRenderer.
     void render(CanvasRenderer& r, Device& dev);
 
@@ -39,6 +51,10 @@ protected:
     void _enter_tree() override;
 
 private:
+    void apply_layout_size();
+
+    glm::vec2 _pixels{0.0f};
+    glm::vec2 _override{0.0f};
     Device* _dev = nullptr;
     TargetHandle _target = 0;
     glm::ivec2 _target_size{0};

@@ -32,7 +32,7 @@ public:
 
     glm::vec2 size() const { return _size; }
     // Zero or negative sizes count as 0; controls anchored to the viewport follow.
-    void set_size(glm::vec2 s);
+    virtual void set_size(glm::vec2 s);
     Signal<> size_changed;
     // Direction inherited by top-level controls.
     bool rtl() const { return _rtl; }

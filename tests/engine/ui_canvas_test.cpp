@@ -212,12 +212,33 @@ TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
     vp->push_input(e);
     EXPECT_EQ(fired, 1);
 
+    // A 2D size override lays the interface out in its own units, draws it scaled to the
+    // picture's pixels, and input arrives in those units.
+    sub->set_size_2d_override({100, 50});
+    EXPECT_EQ(sub->size(), glm::vec2(100, 50));
+    EXPECT_EQ(sub->pixel_size(), glm::vec2(200, 100));
+    b->set_rect(Rect2(75, 30, 20, 15));  // the same place on screen in half the units
+    sub->request_update();
+    ui.render(*vp, 0, {400, 300});
+    EXPECT_EQ(sub->texture()->width(), 200);
+    glm::vec2 top_left(1e9f);
+    for (const CanvasVertex& v : sub->canvas().vertices()) top_left = glm::min(top_left, v.pos);
+    EXPECT_NEAR(top_left.x, 150.0f, 1.5f);
+    EXPECT_NEAR(top_left.y, 60.0f, 1.5f);
+    e.pressed = true;
+    vp->push_input(e);
+    e.pressed = false;
+    vp->push_input(e);
+    EXPECT_EQ(fired, 2);
+    sub->set_size_2d_override({0, 0});
+    EXPECT_EQ(sub->size(), glm::vec2(200, 100));
+
     // Without stretching the viewport keeps its size; a zero-sized one draws nothing.
     box->stretch = false;
     sub->set_size({0, 0});
     sub->request_update();
     ui.render(*vp, 0, {400, 300});
-    EXPECT_EQ(sub->times_rendered(), 2);
+    EXPECT_EQ(sub->times_rendered(), 3);
     ui.render(*vp, 0, {0, 0});  // a minimised window
     vp->remove_child(box);  // frees its target while the device lives
 }
