@@ -111,8 +111,12 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
     english->set_rect(Rect2(340, 176, 280, 30));
 
     // A chamfered panel and a rounded one with a shadow.
+    auto chamfered = flat(hex("16323a"), {14, 0, 14, 0}, 1);
+    chamfered->shadow_size = 8;
+    chamfered->shadow_color = {0, 0, 0, 0.9f};
+    chamfered->shadow_offset = {0, 6};
     auto* chamfer = root->emplace_child<Panel>();
-    chamfer->add_stylebox_override("panel", flat(hex("16323a"), {14, 0, 14, 0}, 1));
+    chamfer->add_stylebox_override("panel", chamfered);
     chamfer->set_rect(Rect2(20, 20, 140, 80));
     auto rounded = flat(hex("1d4a44"), {16, 16, 16, 16}, 6);
     rounded->shadow_size = 12;
@@ -144,6 +148,17 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
     buttons[3]->set_disabled(true);
     const glm::vec2 hover_at = buttons[1]->global_position() + glm::vec2(10, 10);
     const glm::vec2 press_at = buttons[2]->global_position() + glm::vec2(10, 10);
+    // Hovered first (one pointer shows one state at a time): the hover box replaces the normal one.
+    UiEvent over;
+    over.kind = UiEventKind::MouseMotion;
+    over.pos = hover_at;
+    vp->push_input(over);
+    ASSERT_EQ(buttons[1]->draw_state(), "hover");
+    const Image hovered = draw();
+    const glm::ivec2 hp(static_cast<int>(hover_at.x), static_cast<int>(hover_at.y));
+    EXPECT_NEAR(hovered.get_pixel(hp.x, hp.y).g, hex("1d5a50").g, 0.03f);
+    const glm::vec2 rest = buttons[0]->global_position() + glm::vec2(20, 10);  // its neighbour at rest
+    EXPECT_NEAR(hovered.get_pixel(static_cast<int>(rest.x), static_cast<int>(rest.y)).g, hex("10302c").g, 0.03f);
     UiEvent ev;
     ev.kind = UiEventKind::MouseButton;
     ev.button = MOUSE_LEFT;
@@ -191,13 +206,13 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
     // The shadow below the rounded box is darker than the background beside it.
     const glm::vec4 bg = img.get_pixel(170, 150);
     EXPECT_LT(test::luma(img.get_pixel(250, 106)), test::luma(bg) - 0.01f);
+    EXPECT_LT(test::luma(img.get_pixel(60, 104)), test::luma(bg) - 0.01f);
     // The chamfered corner shows the background, the square one the fill.
     EXPECT_NEAR(test::luma(img.get_pixel(22, 22)), test::luma(bg), 0.02f);
     EXPECT_GT(test::luma(img.get_pixel(158, 22)), test::luma(bg) + 0.02f);
     // The row runs right to left: the first button is the rightmost; the pressed one is bright.
     EXPECT_GT(buttons[0]->position().x, buttons[3]->position().x);
     EXPECT_GT(test::luma(img.get_pixel(static_cast<int>(press_at.x), static_cast<int>(press_at.y))), 0.5f);
-    (void)hover_at;
     // The two arrows are mirror images: ink on opposite halves.
     const auto [a_lo, a_hi] = ink_span(img, Rect2(20, 300, 48, 48));
     const auto [b_lo, b_hi] = ink_span(img, Rect2(80, 300, 48, 48));
