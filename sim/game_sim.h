@@ -12,9 +12,6 @@
 //   game_sim_combat.cpp      close combat, injuries and dropped gear
 //   game_sim_projectiles.cpp projectiles and clouds
 //   game_sim_audio.cpp       battle audio
-//   game_sim_pending.cpp     empty stubs of steps not yet built (each moves to its own file)
-// The sections below marked with another concern are filled by the sources of that concern;
-// add declarations inside your own section.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -117,7 +114,7 @@ public:
     int CROWD_BASE = 24;
     int CROWD_MAX = 100;
 
-    // ================================================================ moods and pacing (moods)
+    // ================================================================ moods and pacing (game_sim_moods.cpp)
     double anger = 10.0, fear = 0.0, outrage = 0.0;
     double last_event = 0.0, last_fear = 0.0, last_act = 0.0;
     bool bold = false;
@@ -139,7 +136,7 @@ public:
     int crowd_trend = 0;                    // +1, 0 or -1
     double timing_us = 0.0;                 // wall-clock microseconds of the last step
 
-    // ================================================================ audio state (battle audio)
+    // ================================================================ audio state (game_sim_audio.cpp)
     int cough_budget = 5;
     int music_lvl = 1;
     double chatter_t = 4.0;                 // radio chatter countdown
@@ -197,7 +194,7 @@ public:
     void separation();                      // even ticks, last item of the director phase
     void momentum_limit(double dt);         // every tick, after the HUD tick
 
-    // ================================================================ animation clock and clip events (sim2)
+    // ================================================================ animation clock and clip events (game_sim_anim.cpp)
     void set_anim(Agent* c, Name a, double phase = -1.0);
     double clip_len(Name kind, Name a);
     const engine::Json& ev_times(Name kind, Name a);
@@ -206,7 +203,7 @@ public:
     // clock; an event at 0 or before counts as the clip's end, so it fires at the wrap.
     static bool crossed(double e, double t0, double t1, double len);
 
-    // ================================================================ moods, events and flight (sim2)
+    // ================================================================ moods, events and flight (game_sim_moods.cpp)
     int phase() const;
     void bump(double v);
     void frighten(double v);
@@ -218,7 +215,7 @@ public:
     void scare(V2 src, double share = 1.0, double radius = 3.2);
     void flight_step(double dt);            // director: fleeing protesters
 
-    // ================================================================ close combat, injuries, gear (sim2)
+    // ================================================================ close combat, injuries, gear (game_sim_combat.cpp)
     void fall(Agent* c, V2 from);
     void flinch(Agent* c, double amt = 1.0);
     void cough(Agent* c, double length, bool knees);
@@ -232,7 +229,7 @@ public:
     void pick_up(Agent* p, LootItem* it);
     void gear_step(double dt);              // director: fallen officers' gear, health recovery
 
-    // ================================================================ projectiles and clouds (sim2)
+    // ================================================================ projectiles and clouds (game_sim_projectiles.cpp)
     void release_throw(Agent* p);
     void missile_hit(Proj& pr);
     void toss(Agent* c);
@@ -242,7 +239,7 @@ public:
     void projectiles_step(double dt);       // director
     void clouds_step(double dt);            // director: expire and drift
 
-    // ================================================================ battle audio (sim2)
+    // ================================================================ battle audio (game_sim_audio.cpp)
     void snd(std::string_view name, double vol = 1.0, double pitch = 1.0,
              std::optional<V2> at = std::nullopt, bool cull = true);
     void snd_later(double delay, std::string_view name, double vol = 1.0, double pitch = 1.0);
@@ -283,7 +280,7 @@ private:
     bool _any_gone = false;
     std::vector<uint8_t> _sep_flags;        // separation pass flags per agent index
 
-    // ---------------------------------------------------------------- animation state (sim2)
+    // ---------------------------------------------------------------- animation state
     // Clip data of one side: the event dictionary and the numbers the tick reads from it.
     struct ClipEvents {
         engine::Json json = engine::Json::object();
@@ -296,15 +293,11 @@ private:
     std::unordered_map<Name, ClipEvents> _clip_ev_police, _clip_ev_other;
     int _last_wet_step[2] = {-1, -1};       // last variant played on damp (0) and soaked (1) ground
 
-    // ---------------------------------------------------------------- moods and flight state (sim2)
-
-    // ---------------------------------------------------------------- combat state (sim2)
-
-    // ---------------------------------------------------------------- projectile steps (sim2)
+    // ---------------------------------------------------------------- projectile steps
     void release_canister(Agent* c);        // 0.4 s into "toss"
     void roll_step(Proj& pr, double dt);    // a canister bouncing and rolling
 
-    // ---------------------------------------------------------------- audio state (sim2)
+    // ---------------------------------------------------------------- audio state
     struct LoopState {
         int id = -1;                        // the service's number, -1 when the service fades
         double v = 0.0, to = 0.0, rate = 0.0;  // volume now, target, change per second
