@@ -92,6 +92,17 @@ std::string RichLabel::plain_text() const {
     return s;
 }
 
+namespace {
+// A span's full advance: unlike a line's width it keeps the spaces at its ends, which separate
+// it from the next span.
+float span_width(TextLayout& t) {
+    float w = 0.0f;
+    for (const ShapedCluster& c : t.clusters())
+        if (c.start >= 0) w += c.advance;
+    return w;
+}
+}  // namespace
+
 void RichLabel::build() const {
     const auto font = get_font();
     const float size = get_font_size();
@@ -117,7 +128,7 @@ void RichLabel::build() const {
         _layouts[i].set_style(s);
         _layouts[i].set_text(_spans[i].text);
         _layouts[i].layout(0.0f);
-        _w += _layouts[i].natural_width() + 0.0f;
+        _w += span_width(_layouts[i]);
         _ascent = std::max(_ascent, _layouts[i].ascent());
         descent = std::max(descent, _layouts[i].descent());
     }
@@ -140,7 +151,7 @@ void RichLabel::_draw(Canvas& c) {
     float pen = _rtl ? x + _w : x;
     for (size_t i = 0; i < _spans.size(); ++i) {
         TextLayout& t = _layouts[i];
-        const float w = t.natural_width();
+        const float w = span_width(t);
         if (_rtl) pen -= w;
         const glm::vec4 col = _spans[i].has_color ? _spans[i].color : base;
         TextPainter::shared().draw(c, t, glm::vec2(pen, y0 + _ascent - t.ascent()), w, TextAlign::Left, -1, col);

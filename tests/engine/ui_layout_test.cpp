@@ -293,6 +293,10 @@ TEST_F(UiTest, RichLabelReadsColourAndSizeTagsOnly) {
     EXPECT_FALSE(r->spans()[1].has_color);
     EXPECT_EQ(r->plain_text(), "۳ از ۱۴");
     EXPECT_GT(r->get_combined_minimum_size().x, 20);
+    // A space at the end of a span still separates it from the next one.
+    r->set_markup("Squads: [color=#2ed3b0]3[/color]");
+    auto* plain = add<Label>(vp, "Squads: 3");
+    EXPECT_NEAR(r->get_combined_minimum_size().x, plain->get_combined_minimum_size().x, 1.0f);
     r->set_markup("[b]x[/b] [color=zz]y[/color]");
     EXPECT_EQ(r->plain_text(), "[b]x[/b] y");  // unknown tags stay text; a bad colour is white
     EXPECT_EQ(r->spans().back().color, glm::vec4(1.0f));
