@@ -7,6 +7,7 @@
 #include "services/i18n.h"
 #include "services/save.h"
 #include "services/service_lookup.h"
+#include "services/sfx.h"
 
 namespace zk {
 
@@ -18,12 +19,14 @@ Services Services::install(engine::SceneTree& tree, std::optional<std::string> s
     s.device = root->emplace_child<Device>();
     s.i18n = root->emplace_child<I18n>(std::move(fonts));
     s.campaign = root->emplace_child<Campaign>();
+    s.sfx = root->emplace_child<Sfx>();
     set_main_tree(&tree);
     // Every service exists now; each reads its keys.
     s.save->init();
     s.device->init();
     s.i18n->init();
     s.campaign->init();
+    s.sfx->init();
     return s;
 }
 

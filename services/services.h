@@ -1,7 +1,7 @@
 #pragma once
 // The global services, created under the scene tree's root before any scene, in this order:
-// Save (it reads the save file when made), Device, I18n, Campaign; each then initialises in the
-// same order, reading its keys from the store. Nodes are named after their class and are found by
+// Save (it reads the save file when made), Device, I18n, Campaign, Sfx; each then initialises in
+// the same order, reading its keys from the store. Nodes are named after their class and are found by
 // name (find_service); every one of them is optional for the battle.
 #include <memory>
 #include <optional>
@@ -15,6 +15,7 @@ class Save;
 class Device;
 class I18n;
 class Campaign;
+class Sfx;
 class FontSource;
 
 struct Services {
@@ -22,6 +23,7 @@ struct Services {
     Device* device = nullptr;
     I18n* i18n = nullptr;
     Campaign* campaign = nullptr;
+    Sfx* sfx = nullptr;
 
     // Creates and initialises the services under tree's root and registers tree as the main
     // tree. save_path as Args::save_path(): nullopt for the default file, "" for none. fonts:

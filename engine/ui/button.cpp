@@ -20,6 +20,16 @@ Signal<Button*>& Button::any_pressed() {
     return s;
 }
 
+Signal<Button*>& Button::any_entered() {
+    static Signal<Button*> s;
+    return s;
+}
+
+void Button::_enter_tree() {
+    Control::_enter_tree();
+    any_entered().emit(this);
+}
+
 void Button::set_text(std::string t) {
     if (t == _text) return;
     _text = std::move(t);

@@ -7,8 +7,8 @@
 // - A left press inside arms it; the release inside fires `pressed`; a release outside, or a
 //   release consumed before it arrives (a drag), cancels. Enter, keypad Enter or Space fire a
 //   focused button.
-// - Every button that fires also emits the process-wide any_pressed (the click sound hangs on
-//   it and skips buttons carrying the meta flag "no_click").
+// - Every button that fires also emits the process-wide any_pressed, and every button that
+//   enters a tree the process-wide any_entered (the click sound hooks buttons there).
 #include <memory>
 #include <string>
 
@@ -38,12 +38,14 @@ public:
     Signal<> button_down;
     Signal<> button_up;
     static Signal<Button*>& any_pressed();
+    static Signal<Button*>& any_entered();
 
     glm::vec2 get_minimum_size() const override;
     const char* theme_type() const override { return "Button"; }
     void _press_cancelled() override;
 
 protected:
+    void _enter_tree() override;
     void _draw(Canvas& c) override;
     void _gui_input(UiEvent& e) override;
     void _mouse_enter() override { queue_redraw(); }
