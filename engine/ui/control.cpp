@@ -162,7 +162,12 @@ glm::mat3 Control::global_transform() const {
 
 glm::vec2 Control::global_position() const { return glm::vec2(global_transform() * glm::vec3(0, 0, 1)); }
 
-glm::vec2 Control::to_local(glm::vec2 p) const { return glm::vec2(glm::inverse(global_transform()) * glm::vec3(p, 1.0f)); }
+glm::vec2 Control::to_local(glm::vec2 p) const {
+    const glm::mat3 m = global_transform();
+    // Scaled to nothing (an entrance that grows from 0): no point of the viewport lies on it.
+    if (std::abs(glm::determinant(m)) < 1e-12f) return glm::vec2(-1e30f);
+    return glm::vec2(glm::inverse(m) * glm::vec3(p, 1.0f));
+}
 
 void Control::set_visible(bool v) {
     if (v == _visible) return;
@@ -221,9 +226,10 @@ void Control::set_theme(std::shared_ptr<Theme> t) {
 namespace {
 // Walks the override, then each ancestor's theme, then the fallback, for one lookup.
 template <class F>
-auto theme_lookup(const Control* self, const Theme& overrides, F&& f) -> decltype(f(overrides, "")) {
-    if (auto r = f(overrides, "")) return r;
-    const std::string type = self->theme_type();
+auto theme_lookup(const Control* self, const Theme* overrides, const std::string& type, F&& f)
+    -> decltype(f(Theme::fallback(), "")) {
+    if (overrides)
+        if (auto r = f(*overrides, "")) return r;
     for (const Node* n = self; n; n = n->get_parent()) {
         auto* c = dynamic_cast<const Control*>(n);
         if (c && c->theme)
@@ -234,17 +240,32 @@ auto theme_lookup(const Control* self, const Theme& overrides, F&& f) -> decltyp
 }  // namespace
 
 std::shared_ptr<StyleBox> Control::get_stylebox(const std::string& name) const {
-    const auto* r = theme_lookup(this, _overrides, [&](const Theme& t, const std::string& type) { return t.stylebox(type, name); });
+    const auto* r = theme_lookup(this, &_overrides, theme_type(), [&](const Theme& t, const std::string& type) { return t.stylebox(type, name); });
     return r ? *r : nullptr;
 }
 
 glm::vec4 Control::get_color(const std::string& name, glm::vec4 fallback) const {
-    auto r = theme_lookup(this, _overrides, [&](const Theme& t, const std::string& type) { return t.color(type, name); });
+    auto r = theme_lookup(this, &_overrides, theme_type(), [&](const Theme& t, const std::string& type) { return t.color(type, name); });
     return r ? *r : fallback;
 }
 
 float Control::get_constant(const std::string& name, float fallback) const {
-    auto r = theme_lookup(this, _overrides, [&](const Theme& t, const std::string& type) { return t.constant(type, name); });
+    auto r = theme_lookup(this, &_overrides, theme_type(), [&](const Theme& t, const std::string& type) { return t.constant(type, name); });
+    return r ? *r : fallback;
+}
+
+std::shared_ptr<StyleBox> Control::get_type_stylebox(const std::string& type, const std::string& name) const {
+    const auto* r = theme_lookup(this, nullptr, type, [&](const Theme& t, const std::string& ty) { return t.stylebox(ty, name); });
+    return r ? *r : nullptr;
+}
+
+glm::vec4 Control::get_type_color(const std::string& type, const std::string& name, glm::vec4 fallback) const {
+    auto r = theme_lookup(this, nullptr, type, [&](const Theme& t, const std::string& ty) { return t.color(ty, name); });
+    return r ? *r : fallback;
+}
+
+float Control::get_type_font_size(const std::string& type, const std::string& name, float fallback) const {
+    auto r = theme_lookup(this, nullptr, type, [&](const Theme& t, const std::string& ty) { return t.font_size(ty, name); });
     return r ? *r : fallback;
 }
 

@@ -108,6 +108,8 @@ public:
     MouseFilter mouse_filter = MouseFilter::Stop;
     FocusMode focus_mode = FocusMode::None;
     std::string tooltip_text;
+    // The tooltip at a local point; widgets with regions of their own answer per region.
+    virtual std::string get_tooltip(glm::vec2 /*local*/) const { return tooltip_text; }
 
     LayoutDirection layout_direction() const { return _layout_dir; }
     void set_layout_direction(LayoutDirection d);
@@ -125,6 +127,11 @@ public:
     float get_constant(const std::string& name, float fallback = 0.0f) const;
     std::shared_ptr<Font> get_font(const std::string& name = "font") const;
     float get_font_size(const std::string& name = "font_size") const;
+    // Lookups of another theme type through the themes above this control (no overrides):
+    // the tooltip drawn for it reads "TooltipPanel" and "TooltipLabel" this way.
+    std::shared_ptr<StyleBox> get_type_stylebox(const std::string& type, const std::string& name) const;
+    glm::vec4 get_type_color(const std::string& type, const std::string& name, glm::vec4 fallback = glm::vec4(1.0f)) const;
+    float get_type_font_size(const std::string& type, const std::string& name, float fallback) const;
     void add_stylebox_override(const std::string& name, std::shared_ptr<StyleBox> sb);
     void add_color_override(const std::string& name, glm::vec4 c);
     void add_constant_override(const std::string& name, float v);

@@ -102,23 +102,25 @@ void Viewport::draw_control(Canvas& c, Control* ctl) {
 
 void Viewport::draw_tooltip(Canvas& c) {
     if (_tooltip.empty()) return;
-    const Control* owner = _hover.get();
+    const Control* owner = _tooltip_owner.get();
+    if (!owner) owner = _hover.get();
     if (!owner) return;
+    // The look comes from the themes above the control that owns the tip (the HUD's own).
     TextLayout t;
     TextStyle st;
     st.font = owner->get_font();
-    st.size = 14.0f;
+    st.size = owner->get_type_font_size("TooltipLabel", "font_size", 14.0f);
     t.set_style(st);
     t.set_text(_tooltip);
     t.layout(360.0f, TextWrap::WordSmart);
-    auto sb = Theme::fallback().stylebox("TooltipPanel", "panel");
-    const glm::vec2 pad = sb ? (*sb)->minimum_size() : glm::vec2(0.0f);
+    const auto sb = owner->get_type_stylebox("TooltipPanel", "panel");
+    const glm::vec2 pad = sb ? sb->minimum_size() : glm::vec2(0.0f);
     const glm::vec2 box = glm::vec2(t.width(), t.height()) + pad;
     glm::vec2 p = _tooltip_pos;
     p = glm::min(p, glm::max(_size - box, glm::vec2(0.0f)));
-    if (sb) (*sb)->draw(c, Rect2(p, box));
-    const glm::vec4 col = Theme::fallback().color("TooltipLabel", "font_color").value_or(glm::vec4(1.0f));
-    const float left = sb ? (*sb)->margin(SIDE_LEFT) : 0.0f, top = sb ? (*sb)->margin(SIDE_TOP) : 0.0f;
+    if (sb) sb->draw(c, Rect2(p, box));
+    const glm::vec4 col = owner->get_type_color("TooltipLabel", "font_color");
+    const float left = sb ? sb->margin(SIDE_LEFT) : 0.0f, top = sb ? sb->margin(SIDE_TOP) : 0.0f;
     TextPainter::shared().draw(c, t, p + glm::vec2(left, top), t.width(), TextAlign::Left, -1, col);
 }
 
@@ -260,8 +262,10 @@ void Viewport::process(double dt) {
     if (_still < TOOLTIP_DELAY) return;
     // The hovered control's tooltip, or that of the nearest ancestor it passes the mouse to.
     for (Control* c = h; c; c = dynamic_cast<Control*>(c->get_parent())) {
-        if (!c->tooltip_text.empty()) {
-            _tooltip = c->tooltip_text;
+        std::string tip = c->get_tooltip(c->to_local(_mouse));
+        if (!tip.empty()) {
+            _tooltip = std::move(tip);
+            _tooltip_owner.set(c);
             _tooltip_pos = _mouse + glm::vec2(12.0f, 18.0f);
             request_redraw();
             return;

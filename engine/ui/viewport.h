@@ -100,7 +100,7 @@ private:
     bool _rtl = false;
     Node* _root = nullptr;
     std::vector<HandlerSlot> _early, _unhandled;
-    Tracked _focus, _hover, _mouse_focus;
+    Tracked _focus, _hover, _mouse_focus, _tooltip_owner;
     glm::vec2 _mouse{0.0f};
     double _still = 0.0;
     std::string _tooltip;

@@ -1,11 +1,14 @@
 // Input dispatch, focus, buttons, sliders, hover and UI tweens, without GL.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/canvas_layer.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
 #include "engine/ui/h_slider.h"
 #include "engine/ui/scroll_container.h"
+#include "engine/ui/style_box.h"
 #include "engine/ui/ui_tweens.h"
 #include "tests/engine/ui_fixture.h"
 
@@ -220,6 +223,39 @@ TEST_F(UiTest, HoverSignalsAndTooltipsAfterTheDelay) {
     vp->push_input(motion({60, 40}));
     EXPECT_EQ(exited, 1);
     EXPECT_EQ(vp->tooltip(), "");
+}
+
+// A widget that answers tooltips per region of itself.
+struct Regions : Control {
+    std::string get_tooltip(glm::vec2 p) const override { return p.x < 50 ? "left half" : ""; }
+};
+
+TEST_F(UiTest, TooltipsComeFromRegionsAndDrawInTheThemeAboveTheirOwner) {
+    auto* hud = add<Control>(vp);
+    hud->set_rect(Rect2(0, 0, 400, 300));
+    hud->mouse_filter = MouseFilter::Ignore;
+    auto th = std::make_shared<Theme>();
+    auto panel = std::make_shared<StyleBoxFlat>();
+    panel->bg_color = {0.2f, 0.4f, 0.6f, 1.0f};
+    th->set_stylebox("TooltipPanel", "panel", panel);
+    th->set_color("TooltipLabel", "font_color", {0.9f, 0.1f, 0.1f, 1.0f});
+    hud->set_theme(th);
+    auto* bar = add<Regions>(hud);
+    bar->set_rect(Rect2(0, 0, 100, 40));
+
+    vp->push_input(motion({20, 20}));
+    vp->process(0.6);
+    EXPECT_EQ(vp->tooltip(), "left half");
+    Canvas c;
+    c.begin({400, 300});
+    vp->draw(c);
+    const auto& v = c.vertices();
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [&](const CanvasVertex& x) { return x.color == panel->bg_color; }));
+    EXPECT_TRUE(std::any_of(v.begin(), v.end(), [](const CanvasVertex& x) { return x.color.r == 0.9f && x.color.g == 0.1f; }));
+
+    vp->push_input(motion({80, 20}, {60, 0}));
+    vp->process(0.6);
+    EXPECT_EQ(vp->tooltip(), "");  // outside every region there is none
 }
 
 TEST_F(UiTest, SliderFollowsTheDragInStepsAndMirrorsInRtl) {
