@@ -27,6 +27,12 @@ void Canvas::begin(glm::vec2 target_size) {
 }
 
 void Canvas::push_transform(const glm::mat3& m) { _xf.push_back(_xf.back() * m); }
+void Canvas::push_transform_snapped(const glm::mat3& m) {
+    glm::mat3 x = _xf.back() * m;
+    x[2].x = std::round(x[2].x);
+    x[2].y = std::round(x[2].y);
+    _xf.push_back(x);
+}
 void Canvas::pop_transform() {
     if (_xf.size() > 1) _xf.pop_back();
 }

@@ -59,6 +59,8 @@ public:
     glm::vec2 target_size() const { return _target; }
 
     void push_transform(const glm::mat3& m);  ///< m is applied before the current transform
+    // The same, with the resulting origin moved to the nearest whole target pixel.
+    void push_transform_snapped(const glm::mat3& m);
     void pop_transform();
     const glm::mat3& transform() const { return _xf.back(); }
     void push_modulate(const glm::vec4& c);   ///< multiplies with the current modulate

@@ -80,7 +80,8 @@ void Viewport::draw(Canvas& c) {
 
 void Viewport::draw_control(Canvas& c, Control* ctl) {
     if (!ctl->is_visible() || ctl->is_queued_for_deletion()) return;
-    c.push_transform(ctl->local_transform());
+    if (snap_2d) c.push_transform_snapped(ctl->local_transform());
+    else c.push_transform(ctl->local_transform());
     c.push_modulate(ctl->modulate());
     if (ctl->clip_contents) c.push_clip(Rect2(glm::vec2(0.0f), ctl->size()));
     if (!c.clipped_out()) {

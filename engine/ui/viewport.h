@@ -64,6 +64,7 @@ public:
     static constexpr double TOOLTIP_DELAY = 0.5;
 
     // --- Drawing
+    bool snap_2d = false;  ///< each control's origin drawn at a whole pixel (cached pictures stay crisp)
     void draw(Canvas& c);
     void request_redraw() { ++_redraws; }
     uint64_t redraw_requests() const { return _redraws; }

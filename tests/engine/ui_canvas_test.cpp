@@ -157,6 +157,13 @@ TEST_F(UiTest, LayersDrawInIndexOrderWithSubtreeAndSelfTints) {
     c.begin({400, 300});
     vp->draw(c);
     EXPECT_EQ(c.vertices().size(), 8u);
+
+    // Snapping puts each control's origin on a whole pixel.
+    h->set_position({10.4f, 5.6f});
+    vp->snap_2d = true;
+    c.begin({400, 300});
+    vp->draw(c);
+    EXPECT_EQ(c.vertices()[0].pos, glm::vec2(10, 6));
 }
 
 TEST(CanvasRenderer, OneDrawPerBatchAndNothingForAZeroTarget) {
