@@ -24,7 +24,7 @@ std::shared_ptr<CanvasMaterial> CanvasMaterial::load(const std::string& path) {
 const std::shared_ptr<CanvasMaterial>& CanvasMaterial::greyscale() {
     static const auto m = make("greyscale", R"(
 vec4 canvas_shade(vec4 color, vec2 uv) {
-    float g = dot(color.rgb, vec3(0.299, 0.587, 0.114));
+    float g = dot(color.rgb, vec3(0.2126, 0.7152, 0.0722));  // Rec. 709 luminance
     return vec4(vec3(g), color.a);
 }
 )");
