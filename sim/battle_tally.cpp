@@ -19,9 +19,9 @@ void BattleTally::observe(const GameSim& s) {
     left = s.cro->left_field;
     arrests = s.pol->arrests_made;
     riot = riot || s.cro->riot_formed;
-    int down = 0;
-    for (const Agent* o : s.police) down += o->down ? 1 : 0;
-    officers_down = std::max(officers_down, down);
+    for (const Agent* o : s.police)
+        if (o->down) _fell.insert(o);
+    officers_down = static_cast<int>(_fell.size());
     // Everything launched or formed in this tick carries this tick's time.
     for (const Proj& pr : s.projectiles) projectiles += (pr.t0 == s.now && pr.phase == 0) ? 1 : 0;
     for (const Cloud& c : s.clouds) clouds += c.t0 == s.now ? 1 : 0;

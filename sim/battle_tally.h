@@ -18,13 +18,13 @@ public:
     int fled = 0;           // protesters who ran at least once
     int left = 0;           // protesters who walked out of the district
     int arrests = 0;        // seizures
-    int officers_down = 0;  // officers fallen
+    int officers_down = 0;  // officers who went down at least once
     int projectiles = 0;    // missiles and canisters launched
     int clouds = 0;         // gas and smoke clouds formed
     bool riot = false;      // a riot cluster formed at some point
 
 private:
-    std::unordered_set<const Agent*> _seen, _ran;
+    std::unordered_set<const Agent*> _seen, _ran, _fell;
 };
 
 }  // namespace zk

@@ -98,7 +98,11 @@ engine::Json HeadlessBattle::report() const {
     for (const Agent* a : s.crowd) protesters += a->standing() ? 1 : 0;
     engine::Json sites = engine::Json::array();
     for (const Site& site : s.sites)
-        sites.push_back({{"id", site.id}, {"prog", rounded(site.prog)}, {"lost", site.lost}});
+        // A site not in play this stage is neither kept nor taken: it is reported as off, never as lost.
+        sites.push_back({{"id", site.id},
+                         {"prog", rounded(site.prog)},
+                         {"lost", site.lost && !site.off},
+                         {"off", site.off}});
     engine::Json j = {
         {"stage", _opt.stage},
         {"district", _district ? _district->district_id() : std::string("base")},

@@ -2,6 +2,7 @@
 // removal, every special operation used once, and road closures laid across real streets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -119,17 +120,18 @@ TEST(OpsBattle, ClosuresAcrossTenMetreStreetsOfTheGeneratedDistricts) {
         DistrictBattle b(stage, 1);
         OpsCtl& ops = *b.sim.ops;
         const GroundRect r = b.sim.bounds;
-        int streets = 0, ok = 0, five = 0;
+        int streets = 0, ok = 0, five = 0, gaps = 0;
         for (double x = r.x + 2; x < r.x + r.w - 2; x += 1.0)
             for (double z = r.z + 2; z < r.z + r.d - 2; z += 1.0) {
                 if (b.sim.nav.blocked(x, z, 0.5)) continue;
                 ops.layout_placing(V2(x, z));
                 // Across the street: the spots' axis; the wall-to-wall width is the free run
                 const V2 side = ops.place_yaw == 0.0 ? V2(1, 0) : V2(0, 1);
-                double w = 0.0;
+                double w = 0.0, run[2] = {0.0, 0.0};
                 for (int sgn : {-1, 1}) {
                     double d = 0.0;
                     while (d < 12.0 && !b.sim.nav.blocked(x + sgn * side.x * (d + 0.5), z + sgn * side.y * (d + 0.5), 0.35)) d += 0.5;
+                    run[sgn > 0 ? 1 : 0] = d;
                     w += d;
                 }
                 if (w < 8.3 || w > 10.3) continue;  // 9 to 11 m between walls, less the run's clearance
@@ -138,9 +140,22 @@ TEST(OpsBattle, ClosuresAcrossTenMetreStreetsOfTheGeneratedDistricts) {
                 for (const PlaceSpot& sp : ops.place_pts) good += sp.flag;
                 ok += ops.place_ok ? 1 : 0;
                 five += good == 5 ? 1 : 0;
+                // A closure that can be built but leaves room for a body between its end barriers
+                // and a wall (each barrier reaches 1.5 m from its spot along the line)
+                if (ops.place_ok) {
+                    double lo = INF, hi = -INF;
+                    for (int i = 0; i < OpsCtl::PLACE_SPOTS; ++i) {
+                        if (!ops.place_pts[static_cast<size_t>(i)].flag) continue;
+                        lo = std::min(lo, (i - 2) * 2.2 - 1.5);
+                        hi = std::max(hi, (i - 2) * 2.2 + 1.5);
+                    }
+                    const double room = 2.0 * GC::BODY_R;
+                    gaps += (-run[0] - 0.35 < lo - room || run[1] + 0.35 > hi + room) ? 1 : 0;
+                }
             }
-        std::printf("stage %d: %d points in 10 m streets, %d can be closed, %d with all five barriers\n", stage,
-                    streets, ok, five);
+        std::printf("stage %d: %d points in 10 m streets, %d can be closed, %d with all five barriers, %d leave a "
+                    "walkable gap at a wall\n",
+                    stage, streets, ok, five, gaps);
         if (streets > 0) {
             EXPECT_GT(ok, 0) << stage;
         }
