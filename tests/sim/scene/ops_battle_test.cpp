@@ -66,16 +66,27 @@ TEST(OpsBattle, TheTruckArrivesDeploysSpraysLeavesAndGoes) {
         DistrictBattle b(stage, 11);
         const WaterCannon& wc = *b.sim.wc;
         while (b.sim.now < 5.0) b.step();
+        // The police line and the side the crowd stands on, as the summons sees them
+        std::vector<Agent*> front;
+        for (Agent* o : b.sim.live_police)
+            if (o->row != 2) front.push_back(o);
+        const V2 pc = b.sim.centroid(front);
+        const double side = b.sim.centroid(b.sim.live_crowd).y >= pc.y ? 1.0 : -1.0;
         ASSERT_TRUE(b.sim.ops->use_op(nm::water_cannon)) << stage;
         const double summoned = b.sim.now;
         bool sprayed = false;
+        V2 deployed_at = unset_v2();
         while (b.sim.now < summoned + 200.0 && (wc.active() || wc.t_removed < 0.0)) {
             b.step();
             sprayed = sprayed || wc.firing;
+            if (is_unset(deployed_at) && wc.phase == deploy) deployed_at = wc.pos;
             ASSERT_TRUE(b.finite_state()) << stage << " at " << b.sim.now;
         }
         EXPECT_GT(wc.t_arrived, summoned) << stage;
         EXPECT_GE(wc.deploys, 1) << stage;
+        // It stands behind the police line, away from the crowd
+        ASSERT_FALSE(is_unset(deployed_at)) << stage;
+        EXPECT_LT((deployed_at.y - pc.y) * side, 0.0) << stage;
         EXPECT_TRUE(sprayed) << stage;
         EXPECT_NEAR(wc.t_left, summoned + WaterCannon::STAY, 0.05) << stage;
         EXPECT_GT(wc.t_removed, wc.t_left) << stage;
