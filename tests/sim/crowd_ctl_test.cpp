@@ -125,6 +125,35 @@ int riot_count(double gap) {
     return s.cro->cs_riot;
 }
 
+// The shared lattice point is put on free ground first and kept only when it sees the rally
+// point; a wall between them leaves the rally point itself.
+TEST(CrowdRally, LatticePointSnapsToFreeGroundThatSeesTheRally) {
+    struct Case {
+        double wall_z0, wall_z1;  // a wall along x over the lattice point (20, 20)
+        bool snapped;             // the snapped lattice point lies on the rally point's side
+    };
+    for (const Case& c : {Case{19.8, 21.0, true}, Case{19.0, 20.2, false}}) {
+        Battle b(1, ForceAllocation{}, {GroundRect{10.0, c.wall_z0, 20.0, c.wall_z1 - c.wall_z0}});
+        b.clear_crowd();
+        GameSim& s = b.sim;
+        const V2 p(21.0, 18.2);  // rounds to (20, 20) on the 4 m lattice
+        s.cro->cs_rally = p;
+        s.anger = 0.0;
+        s.fear = 200.0 / 3.0;  // the rally point neither advances nor retreats
+        s.cro->_rally(false, V2());
+        ASSERT_NEAR(distance(s.cro->cs_rally, p), 0.0, 1e-9);
+        const V2 q = s.cro->cs_rally_q;
+        if (c.snapped) {
+            EXPECT_GT(distance(q, p), 0.5);
+            EXPECT_FALSE(s.nav.blocked(q.x, q.y));
+            EXPECT_LT(q.y, c.wall_z0);
+            EXPECT_TRUE(s.nav.line_free(q, p));
+        } else {
+            EXPECT_NEAR(distance(q, p), 0.0, 1e-9) << q.x << " " << q.y;
+        }
+    }
+}
+
 TEST(CrowdRiot, FiftyIsNoRiotFiftyOneLinkedIs) {
     EXPECT_EQ(riot_count(40.0), 0);
     EXPECT_EQ(riot_count(5.9), 51);
