@@ -5,6 +5,7 @@
 #include "services/campaign.h"
 #include "services/device.h"
 #include "services/i18n.h"
+#include "services/loadout.h"
 #include "services/save.h"
 #include "services/service_lookup.h"
 #include "services/sfx.h"
@@ -19,6 +20,7 @@ Services Services::install(engine::SceneTree& tree, std::optional<std::string> s
     s.device = root->emplace_child<Device>();
     s.i18n = root->emplace_child<I18n>(std::move(fonts));
     s.campaign = root->emplace_child<Campaign>();
+    s.loadout = root->emplace_child<Loadout>();
     s.sfx = root->emplace_child<Sfx>();
     set_main_tree(&tree);
     // Every service exists now; each reads its keys.
@@ -26,6 +28,7 @@ Services Services::install(engine::SceneTree& tree, std::optional<std::string> s
     s.device->init();
     s.i18n->init();
     s.campaign->init();
+    s.loadout->init();
     s.sfx->init();
     return s;
 }

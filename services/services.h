@@ -1,8 +1,8 @@
 #pragma once
 // The global services, created under the scene tree's root before any scene, in this order:
-// Save (it reads the save file when made), Device, I18n, Campaign, Sfx; each then initialises in
-// the same order, reading its keys from the store. Nodes are named after their class and are found by
-// name (find_service); every one of them is optional for the battle.
+// Save (it reads the save file when made), Device, I18n, Campaign, Loadout, Sfx; each then
+// initialises in the same order, reading its keys from the store. Nodes are named after their
+// class and are found by name (find_service); every one of them is optional for the battle.
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +15,7 @@ class Save;
 class Device;
 class I18n;
 class Campaign;
+class Loadout;
 class Sfx;
 class FontSource;
 
@@ -23,6 +24,7 @@ struct Services {
     Device* device = nullptr;
     I18n* i18n = nullptr;
     Campaign* campaign = nullptr;
+    Loadout* loadout = nullptr;
     Sfx* sfx = nullptr;
 
     // Creates and initialises the services under tree's root and registers tree as the main

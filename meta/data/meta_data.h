@@ -6,6 +6,7 @@
 //   and stars of a stage), RANKS (standing by points).
 // - Briefing: IN_METERS (national meters and their start values), IN_CHARS (the speakers),
 //   IN_SCENES (nine scenes, one with the choice of the first order), IN_UI (interface texts).
+// - Armory: PATTERNS (the camouflage patterns).
 //
 // Every shown text is a (Persian, English) pair; the tables hold string views into constant data,
 // so they are safe to read from anywhere, static initialisers included (LOOKS excepted: it is
@@ -87,6 +88,12 @@ struct IntroScene {
     bool final = false;                    // only on the last scene
 };
 
+// A camouflage pattern of the armory (the look service draws it).
+struct PatternDef {
+    std::string_view id;
+    TextRow n;
+};
+
 struct UiText {
     std::string_view key;
     TextRow text;
@@ -109,6 +116,9 @@ class MetaData {
     static const std::array<IntroChar, 6> IN_CHARS;
     static const std::array<IntroScene, 9> IN_SCENES;
     static const std::array<UiText, 12> IN_UI;
+
+    // Armory: the camouflage patterns in the order the armory lists them.
+    static const std::array<PatternDef, 10> PATTERNS;
 
     // Look-ups by key; nullptr when there is no such row.
     static const Meter* meter(std::string_view k);
