@@ -200,8 +200,9 @@ void MetaUI::draw_glass(Canvas& ci, Vec2 sz, Vec4 top, Vec4 bottom, Vec4 border,
             if (inside.size() < 3 || a <= 0.0f) continue;
             pts.clear();
             for (const auto& p : inside) pts.emplace_back(static_cast<float>(p.x), static_cast<float>(p.y));
+            // Both shapes are convex, so their intersection is too: a fan fills it.
             const Vec4 glow[1] = {{0.18f, 0.83f, 0.69f, a}};
-            ci.draw_polygon(pts, glow);
+            fan(ci, pts, glow);
         }
     }
     ci.draw_texture_rect(hatch_tex(), Rect2(0, 0, w, h), true);
