@@ -69,5 +69,66 @@ TEST(HeadlessRunner, SameSeedSameReport) {
     EXPECT_EQ(run_battle(opt)["seed"], 2);
 }
 
+// The result line of a whole battle agrees with itself: "ended" exactly when the stage was won
+// by time or a site in play fell, "hold" exactly when won, "result.sites" the sites in play
+// still standing, and a site not in play reported off, never lost.
+void expect_consistent(const engine::Json& j) {
+    int kept = 0, lost = 0;
+    for (const engine::Json& site : j["sites"]) {
+        const bool off = site["off"].get<bool>(), gone = site["lost"].get<bool>();
+        EXPECT_FALSE(off && gone) << site["id"];
+        kept += (!off && !gone) ? 1 : 0;
+        lost += gone ? 1 : 0;
+    }
+    const bool won = j["won"].get<bool>();
+    EXPECT_EQ(j["ended"].get<bool>(), won || lost > 0);
+    EXPECT_EQ(j["result"]["hold"], won ? 1 : 0);
+    EXPECT_EQ(j["result"]["sites"], kept);
+    EXPECT_FALSE(j["nan"].get<bool>());
+}
+
+TEST(HeadlessRunner, WholeBattlesReportWhatHappened) {
+    BattleRunOptions opt;
+    opt.stage = 1;
+    opt.seconds = 300;
+    opt.seed = 1;
+
+    // Left alone: the crowd grows beyond its start and the stage ends by the rules
+    opt.auto_actions = "";
+    const engine::Json alone = run_battle(opt);
+    expect_consistent(alone);
+    EXPECT_TRUE(alone["ended"].get<bool>());
+    EXPECT_GT(alone["peak_live"].get<int>(), 24);
+    EXPECT_GT(alone["spawned"].get<int>(), 24);
+    EXPECT_EQ(alone["clouds"], 0);
+    EXPECT_TRUE(alone["ops"]["used"].empty());
+    EXPECT_TRUE(alone["ops"]["truck"].is_null());
+
+    // A scripted defence: clouds form, people flee and some leave
+    opt.auto_actions = "20:teargas,40:bang,60:teargas,90:fire";
+    const engine::Json defence = run_battle(opt);
+    expect_consistent(defence);
+    EXPECT_GE(defence["clouds"].get<int>(), 2);
+    EXPECT_GT(defence["fled"].get<int>(), alone["fled"].get<int>());
+    EXPECT_GT(defence["left"].get<int>(), 0);
+    EXPECT_GT(defence["thrown"].get<int>(), 0);
+
+    // The truck on a stage whose allocation has none, given one
+    opt.loadout = "waterCannon=1";
+    opt.auto_actions = "5:water_cannon";
+    const engine::Json truck = run_battle(opt);
+    expect_consistent(truck);
+    const engine::Json& t = truck["ops"]["truck"];
+    ASSERT_TRUE(t.is_object());
+    ASSERT_EQ(truck["ops"]["used"].size(), 1u);
+    EXPECT_EQ(truck["ops"]["used"][0]["id"], "water_cannon");
+    EXPECT_GT(t["arrived"].get<double>(), t["summoned"].get<double>());
+    EXPECT_GE(t["deploys"].get<int>(), 1);
+    EXPECT_GE(t["jets"].get<int>(), 1);
+    EXPECT_NEAR(t["left"].get<double>(), t["summoned"].get<double>() + 120.0, 0.05);
+    EXPECT_GT(t["removed"].get<double>(), t["left"].get<double>());
+    EXPECT_FALSE(t["overlapped_building"].get<bool>());
+}
+
 }  // namespace
 }  // namespace zk
