@@ -134,8 +134,10 @@ void Button::_draw(Canvas& c) {
 }
 
 void Button::fire() {
-    pressed.emit();
+    // The process-wide signal first, while the button surely lives (its listeners read its meta).
+    const std::weak_ptr<void> life = life_token();
     any_pressed().emit(this);
+    if (!life.expired()) pressed.emit();
 }
 
 void Button::_gui_input(UiEvent& e) {
@@ -145,15 +147,19 @@ void Button::_gui_input(UiEvent& e) {
     }
     if (e.kind == UiEventKind::MouseButton && e.button == MOUSE_LEFT) {
         e.handled = true;
+        queue_redraw();
+        // Handlers may free the button (a press that rebuilds its screen): nothing of it is
+        // touched after a signal unless it is still alive.
+        const std::weak_ptr<void> life = life_token();
         if (e.pressed) {
             _pressing = true;
             button_down.emit();
         } else if (_pressing) {
             _pressing = false;
+            const bool inside = has_point(e.pos);
             button_up.emit();
-            if (has_point(e.pos)) fire();
+            if (inside && !life.expired()) fire();
         }
-        queue_redraw();
     } else if (e.kind == UiEventKind::MouseMotion && _pressing) {
         queue_redraw();
     } else if (e.kind == UiEventKind::Key && e.pressed && !e.echo &&

@@ -232,7 +232,13 @@ void Viewport::gui_pointer(UiEvent& e) {
         if (c->mouse_filter == MouseFilter::Ignore) continue;
         UiEvent local = e;
         local.pos = c->to_local(e.pos);
+        const std::weak_ptr<void> life = c->life_token();
         c->dispatch_gui_input(local);
+        // A handler freed the control (a screen rebuilt by a press): the event ends with it.
+        if (life.expired()) {
+            e.handled = true;
+            break;
+        }
         if (local.handled || c->mouse_filter == MouseFilter::Stop) {
             e.handled = true;
             break;
@@ -244,8 +250,16 @@ void Viewport::gui_pointer(UiEvent& e) {
 void Viewport::gui_key(UiEvent& e) {
     Control* f = _focus.get();
     if (!f || !f->is_visible_in_tree()) return;
-    for (Control* c = f; c && !e.handled; c = dynamic_cast<Control*>(c->get_parent())) c->dispatch_gui_input(e);
-    if (e.handled || !e.pressed) return;
+    const std::weak_ptr<void> focus_life = f->life_token();
+    for (Control* c = f; c && !e.handled; c = dynamic_cast<Control*>(c->get_parent())) {
+        const std::weak_ptr<void> life = c->life_token();
+        c->dispatch_gui_input(e);
+        if (life.expired()) {  // freed by its own handler: stop here
+            e.handled = true;
+            break;
+        }
+    }
+    if (e.handled || !e.pressed || focus_life.expired()) return;
     const bool rtl = f->is_rtl();
     if (e.key == KEY_TAB) focus_next(!e.shift);
     else if (e.key == KEY_DOWN) focus_next(true);

@@ -170,6 +170,31 @@ TEST_F(UiTest, ButtonsFireOnReleaseInsideAndCancelWhenTheReleaseIsConsumed) {
     EXPECT_EQ(b->draw_state(), "hover");
     vp->push_input(motion({350, 250}));
     EXPECT_EQ(b->draw_state(), "normal");
+
+    // A press whose handler frees the button and its screen at once ends the event there, by
+    // mouse and by key, and the click is still announced.
+    for (const bool by_key : {false, true}) {
+        auto* screen = add<Control>(vp);
+        screen->set_rect(Rect2(0, 0, 400, 300));
+        screen->mouse_filter = MouseFilter::Pass;
+        auto* rebuild = add<Button>(screen, "rebuild");
+        rebuild->set_rect(Rect2(200, 200, 80, 40));
+        rebuild->focus_mode = FocusMode::All;
+        rebuild->pressed.connect([this, screen] { vp->remove_child(screen); });
+        int announced = 0;
+        auto c = Button::any_pressed().connect([&](Button*) { ++announced; });
+        if (by_key) {
+            rebuild->grab_focus();
+            vp->push_input(key(KEY_ENTER));
+        } else {
+            vp->push_input(mouse(true, {210, 210}));
+            vp->push_input(mouse(false, {210, 210}));
+        }
+        c.disconnect();
+        EXPECT_EQ(announced, 1) << by_key;
+        EXPECT_EQ(vp->focus_owner(), nullptr);
+        EXPECT_EQ(vp->hit_test({210, 210}), nullptr);
+    }
 }
 
 TEST_F(UiTest, FocusMovesInTreeOrderSkippingHiddenAndUnfocusableControls) {
