@@ -21,8 +21,8 @@ void HSlider::set_value(double v) {
     if (step > 0.0) v = std::clamp(min_value + std::round((v - min_value) / step) * step, min_value, max_value);
     if (v == _value) return;
     _value = v;
+    queue_redraw();  // before the signal: a handler may free the slider
     value_changed.emit(v);
-    queue_redraw();
 }
 
 float HSlider::ratio() const {
@@ -64,6 +64,7 @@ void HSlider::_draw(Canvas& c) {
 void HSlider::_gui_input(UiEvent& e) {
     if (e.kind == UiEventKind::MouseButton && e.button == MOUSE_LEFT) {
         e.handled = true;
+        queue_redraw();
         if (e.pressed) {
             _dragging = true;
             _drag_start = _value;
@@ -72,7 +73,6 @@ void HSlider::_gui_input(UiEvent& e) {
             _dragging = false;
             drag_ended.emit(_value != _drag_start);
         }
-        queue_redraw();
     } else if (e.kind == UiEventKind::MouseMotion && _dragging) {
         e.handled = true;
         set_value(value_at(e.pos.x));
@@ -91,8 +91,8 @@ namespace zk::engine {
 void HSlider::_press_cancelled() {
     if (!_dragging) return;
     _dragging = false;
-    drag_ended.emit(_value != _drag_start);
     queue_redraw();
+    drag_ended.emit(_value != _drag_start);
 }
 
 }  // namespace zk::engine
