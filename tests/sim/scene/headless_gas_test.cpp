@@ -2,9 +2,12 @@
 // and moves the moods, and the report stays the same for the same seed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "engine/app/headless_app.h"
+#include "engine/core/user_files.h"
 #include "engine/scene/scene_tree.h"
 #include "sim/scene/headless_battle.h"
 
@@ -18,12 +21,13 @@ struct GasRun {
     double fear_after = -1;   // fear at the first HUD tick after it
 };
 
+// actions null: no --auto=, so the battle reads debug.cfg from the user's data folder
 GasRun run(const char* actions) {
     BattleRunOptions opt;
     opt.stage = 1;
     opt.seconds = 12;
     opt.seed = 3;
-    opt.auto_actions = actions;
+    if (actions) opt.auto_actions = actions;
     engine::SceneTree tree;
     auto node = std::make_unique<HeadlessBattle>(opt);
     HeadlessBattle* b = node.get();
@@ -56,6 +60,15 @@ TEST(HeadlessGas, ATearGasThrowFormsACloudAndFrightensTheCrowd) {
     const GasRun calm = run("");
     EXPECT_EQ(calm.clouds, 0);
     EXPECT_NE(calm.report, gas.report);
+
+    // Without --auto= the same list comes from debug.cfg, as the game scene reads it
+    const std::string cfg = engine::user_path("debug.cfg");
+    ASSERT_TRUE(engine::write_file_atomic(cfg, "[game]\nauto=\"2:teargas\"\n"));
+    const GasRun from_file = run(nullptr);
+    std::remove(cfg.c_str());
+    EXPECT_EQ(from_file.clouds, 1);
+    EXPECT_EQ(from_file.report, gas.report);
+    EXPECT_EQ(run(nullptr).report, calm.report);
 }
 
 }  // namespace
