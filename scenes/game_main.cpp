@@ -7,6 +7,7 @@
 #include "engine/app/windowed_app.h"
 #include "engine/core/user_files.h"
 #include "engine/res/resources.h"
+#include "scenes/scene_classes.h"
 #include "sim/scene/headless_runner.h"
 
 namespace zk {
@@ -62,6 +63,7 @@ int run_windowed(const engine::Args& args) {
 int game_main(const engine::Args& args) {
     if (args.headless()) return HeadlessRunner::run(args);
     engine::Resources::find_roots_for_program();
+    SceneClasses::register_scenes();
     return run_windowed(args);
 }
 

@@ -70,6 +70,7 @@ class Campaign : public engine::Node {
     void reset();
 
     void set_splash_factory(SplashFactory f) { _splash = std::move(f); }
+    const SplashFactory& splash_factory() const { return _splash; }
 
     engine::Signal<> changed;
 
