@@ -2,42 +2,62 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/app/windowed_app.h"
 #include "engine/core/user_files.h"
 #include "engine/res/resources.h"
-#include "scenes/scene_classes.h"
+#include "meta/start_scene.h"
+#include "services/engine_font_source.h"
+#include "services/i18n.h"
+#include "services/service_lookup.h"
+#include "services/services.h"
 #include "sim/scene/headless_runner.h"
 
 namespace zk {
 
 namespace {
 
+// The platform fonts, from the content folder that holds them.
+std::shared_ptr<FontSource> platform_fonts() {
+    for (const std::string& root : engine::Resources::roots())
+        if (std::filesystem::is_directory(root + "/assets/fonts")) return std::make_shared<EngineFontSource>(root);
+    return std::make_shared<EngineFontSource>();
+}
+
 // The window (or, with --screenshot=FILE.png, an off-screen picture of it) on the scene named
-// by --scene=, else the first of the game's scenes that exists so far.
+// by --scene=, else on the start scene, which hands over to the loading screen.
 int run_windowed(const engine::Args& args) {
     engine::SceneTree tree;
+    // The global services exist before any scene; the language service keeps the window title,
+    // first as the title the window opens with, then on the open window.
+    const Services services = Services::install(tree, args.save_path(), platform_fonts());
+    engine::WindowedOptions opt;
+    services.i18n->set_title_sink([&opt](const std::string& title) {
+        opt.title = title;
+        engine::WindowedApp::set_title(title);
+    });
+    const auto finish = [&](int code) {
+        services.i18n->set_title_sink(nullptr);
+        set_main_tree(nullptr);
+        return code;
+    };
     std::string scene;
     if (auto named = args.value("scene")) {
         if (!engine::SceneTree::has_scene(*named)) {
             std::fprintf(stderr, "zarmouk: no scene named \"%s\"\n", named->c_str());
-            return 2;
+            return finish(2);
         }
         scene = *named;
-    } else {
-        for (const char* s : {"splash", "home", "game", "intro", "armory"}) {
-            if (engine::SceneTree::has_scene(s)) {
-                scene = s;
-                break;
-            }
-        }
     }
     if (!scene.empty()) {
         tree.change_scene(scene);
         tree.iterate(0.0);  // the switch happens at the end of a frame
+    } else {
+        tree.set_current_scene(std::make_unique<StartScene>());
     }
-    engine::WindowedOptions opt;
     opt.mobile = args.mobile();
     if (auto css = args.css()) {
         opt.width = css->first;
@@ -49,13 +69,13 @@ int run_windowed(const engine::Args& args) {
     if (auto shot = args.screenshot()) {
         if (shot->empty()) {
             std::fprintf(stderr, "zarmouk: --screenshot wants a file name\n");
-            return 2;
+            return finish(2);
         }
         opt.screenshot = *shot;
         if (auto frames = args.int_value("frames")) opt.frames = static_cast<int>(std::max(1LL, *frames));
     }
     opt.override_cfg = engine::user_path("override.cfg");
-    return engine::WindowedApp::run(tree, opt);
+    return finish(engine::WindowedApp::run(tree, opt));
 }
 
 }  // namespace
@@ -63,7 +83,6 @@ int run_windowed(const engine::Args& args) {
 int game_main(const engine::Args& args) {
     if (args.headless()) return HeadlessRunner::run(args);
     engine::Resources::find_roots_for_program();
-    SceneClasses::register_scenes();
     return run_windowed(args);
 }
 
