@@ -15,6 +15,7 @@
 #include "engine/input/input_event.h"
 #include "engine/scene/node.h"
 #include "engine/ui/ui_event.h"
+#include "engine/core/ground.h"
 #include "sim/v3.h"
 
 namespace zk {

@@ -1,0 +1,302 @@
+#include "sim/scene/game_root.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/user_files.h"
+#include "engine/scene/scene_tree.h"
+#include "services/device.h"
+#include "services/service_lookup.h"
+#include "sim/names.h"
+#include "sim/ops_ctl.h"
+#include "sim/police_ctl.h"
+#include "sim/scene/battle_setup.h"
+#include "sim/scene/camera_rig.h"
+#include "sim/scene/input_ctl.h"
+#include "sim/scene/screen_hooks.h"
+#include "sim/scene/stand_in_crowd.h"
+#include "sim/scene/stand_in_district.h"
+#include "sim/scene/world_district_source.h"
+#include "sim/sfx_service.h"
+
+namespace zk {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double us_since(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
+
+constexpr double VIEW_MARGIN = 3.0;   // metres around the visible ground
+constexpr double LOG_EVERY = 2.0;     // seconds between GAMELOG lines
+constexpr double END_FADE_DELAY = 2.5, END_FADE = 3.0;
+constexpr double EASE_RATE = 20.0;    // per second, protester smoothing
+constexpr double JUMP_SQ = 1.0;       // squared metres: farther jumps are drawn at once
+
+// The quality record without a device service.
+engine::Json default_quality() { return {{"max_crowd", 220}, {"fx", 1}, {"char_lod", 1}}; }
+
+double lerp_yaw(double from, double to, double k) { return from + angle_diff(from, to) * k; }
+
+}  // namespace
+
+GameRoot::GameRoot() : Node("GameRoot"), _sim(std::make_unique<GameSim>()) {
+    _rig = emplace_child<CameraRig>();
+    _input = static_cast<InputCtl*>(add_child(std::make_unique<InputCtl>()));
+}
+
+GameRoot::~GameRoot() {
+    // The children (renderer, HUD) go before the sim that points at them.
+    while (child_count() > 0) remove_child(child(child_count() - 1));
+    _sim.reset();
+}
+
+DistrictView* GameRoot::district() const { return _world.get(); }
+
+// ---------------------------------------------------------------- set-up
+
+void GameRoot::_ready() {
+    engine::SceneTree* tree = get_tree();
+    tree->set_physics_ticks_per_second(GC::TICK_HZ);
+    tree->set_max_physics_steps_per_frame(4);
+    read_script();
+    choose_stage();
+
+    // Quality record.
+    const Device* device = find_service<Device>(tree, "Device");
+    _quality = device ? device->q_json() : default_quality();
+    if (!_quality.is_object()) _quality = default_quality();
+
+    build_district();
+    // The camera rig entered the tree with the root (it was created with it).
+    build_renderer();
+
+    const int fx_level = _quality.value("fx", 1);
+    const int max_crowd = _quality.value("max_crowd", 0);
+    _sim->setup(_world.get(), _renderer, _stage, _loadout, fx_level == 0, max_crowd);
+    _sim->ops->apply_stage(_loadout);
+    _sim->cam_zoom = [rig = _rig] { return rig->zoom; };
+    link_sfx();
+
+    _rig->setup(_sim->cam_rect);
+    const V2 focus = first_focus(_world->district().police_start());
+    _rig->target = V3(focus.x, CameraRig::TARGET_Y, focus.y);
+    _rig->clamp_target();
+    _rig->pose();
+
+    _input->setup(_sim.get(), _rig);
+    _input->mobile = _sim->mobile;
+    _input->on_pause = [this] { toggle_pause(); };
+
+    if (with_hud && ScreenHooks::get().make_hud) {
+        if (std::unique_ptr<BattleHud> h = ScreenHooks::get().make_hud()) {
+            h->set_name("Hud");
+            _hud = static_cast<BattleHud*>(add_child(std::move(h)));
+            _hud->setup(_sim.get(), _rig, _input, _world.get());
+            _hud->pause_requested.connect(*this, [this] { toggle_pause(); });
+        }
+    }
+    _sim->ended.connect(*this, [this](bool win, std::string site) { on_ended(win, site); });
+    if (autostart) start();
+}
+
+void GameRoot::read_script() {
+    if (_script.load_file(engine::user_path("debug.cfg"))) _script.announce();
+}
+
+void GameRoot::choose_stage() {
+    BattleSetup b = BattleSetup::gather(get_tree(), stage_id);
+    _stage = std::move(b.stage);
+    _loadout = std::move(b.loadout);
+}
+
+// No district builder exists yet: the stage's generated district, drawn by the stand-in.
+void GameRoot::build_district() {
+    _world = WorldDistrictSource::for_stage(_stage.id, _stage.look);
+    _district_view = emplace_child<StandInDistrict>(_world->district());
+}
+
+// No instanced character renderer exists yet: the stand-in bodies.
+void GameRoot::build_renderer() {
+    auto* crowd = emplace_child<StandInCrowd>();
+    _renderer = crowd;
+    _renderer->set_max_crowd(_quality.value("max_crowd", 100000));
+    _renderer->setup(&_rig->cam);
+}
+
+void GameRoot::link_sfx() {
+    if (_sim->sfx) return;
+    engine::SceneTree* tree = get_tree();
+    if (!tree || !tree->root()) return;
+    _sim->sfx = dynamic_cast<SfxService*>(tree->root()->find_child("Sfx", false));
+}
+
+void GameRoot::start() {
+    if (_sim->started) return;
+    _sim->spawn_initial();
+    if (_hud) _hud->refresh();
+}
+
+V2 GameRoot::first_focus(const std::vector<V3>& police_start) {
+    V2 p(0.0, -1.0);
+    if (!police_start.empty()) {
+        V2 sum(0.0);
+        for (const V3& s : police_start) sum += V2(s.x, s.z);
+        p = sum / static_cast<double>(police_start.size());
+    }
+    return V2(p.x, p.y + 4.0);
+}
+
+// ---------------------------------------------------------------- pause, end, leaving
+
+void GameRoot::toggle_pause() {
+    if (_sim->over) return;
+    const ScreenHooks& h = ScreenHooks::get();
+    if (h.pause_is_open && h.pause_open && h.pause_close) {
+        if (h.pause_is_open()) h.pause_close();
+        else h.pause_open();
+        return;
+    }
+    if (engine::SceneTree* tree = get_tree()) tree->set_paused(!tree->is_paused());
+}
+
+void GameRoot::on_ended(bool /*win*/, const std::string& /*site*/) {
+    GameSim* s = _sim.get();
+    s->later(END_FADE_DELAY, [s] {
+        for (const char* loop : {"crowd_chant_loop", "crowd_chant2_loop", "crowd_agitated_loop"})
+            s->loop_to(loop, 0.0, END_FADE);
+    });
+}
+
+void GameRoot::_exit_tree() {
+    _sim->stop_all_loops();
+    if (_sim->sfx && _sim->sfx->offers_music()) _sim->sfx->music("off");
+}
+
+// ---------------------------------------------------------------- the loops
+
+void GameRoot::_physics_process(double /*dt*/) {
+    if (!_sim->started) return;
+    const auto t = Clock::now();
+    _sim->step(TICK);
+    _tick_ms = us_since(t) / 1000.0;
+}
+
+void GameRoot::_process(double dt) {
+    if (!_sim->started) return;
+    std::array<double, 5> us{};
+    auto t = Clock::now();
+    link_sfx();  // an audio service added late joins in its first frame
+    _script.run_due(*_sim);
+    const double frac = get_tree()->physics_interpolation_fraction();
+    _input->process_keys(dt);
+    _rig->update(dt);
+    _sim->view_rect = view_rect_of(*_rig);
+    us[0] = us_since(t);
+
+    t = Clock::now();
+    draw_agents(frac, dt);
+    us[1] = us_since(t);
+    // us[2]: no effects layer yet.
+
+    t = Clock::now();
+    District& d = _world->district();
+    d.set_cutaway(_rig->target, V3(_rig->cam.position));
+    _district_view->apply_cut(d.cut());
+    d.update(dt);
+    _district_view->update_sites(_sim->sites);
+    us[3] = us_since(t);
+
+    t = Clock::now();
+    if (_hud) _hud->update(dt);
+    us[4] = us_since(t);
+    diagnostics(dt, us);
+}
+
+GroundRect GameRoot::view_rect_of(const CameraRig& rig) {
+    const glm::dvec2 vs = rig.view_size();
+    double x0 = INF, x1 = -INF, z0 = INF, z1 = -INF;
+    for (const glm::dvec2 c : {glm::dvec2(0, 0), glm::dvec2(vs.x, 0), vs, glm::dvec2(0, vs.y)}) {
+        const V3 g = rig.ground(c);
+        if (CameraRig::is_unset(g)) return GroundRect{-100000.0, -100000.0, 200000.0, 200000.0};
+        x0 = std::min(x0, g.x);
+        x1 = std::max(x1, g.x);
+        z0 = std::min(z0, g.z);
+        z1 = std::max(z1, g.z);
+    }
+    return GroundRect{x0 - VIEW_MARGIN, z0 - VIEW_MARGIN, x1 - x0 + 2 * VIEW_MARGIN, z1 - z0 + 2 * VIEW_MARGIN};
+}
+
+V2 GameRoot::drawn_pos(Agent& a, double frac, double rt, double ease, double* yaw) {
+    V2 p = a.prev + (a.pos - a.prev) * frac;
+    double y = lerp_yaw(a.prev_yaw, a.yaw, frac);
+    if (!a.police) {
+        // A decision step's jump spread over the decision's period.
+        if (a.g_dur > 0.0 && rt < a.g_t0 + a.g_dur && !a.mv && !a.down && a.ar_ph.empty()) {
+            const double k = std::max(0.0, (rt - a.g_t0) / a.g_dur);
+            p = a.g0 + (p - a.g0) * k;
+            y = lerp_yaw(a.gy0, y, k);
+        }
+        if (!is_unset(a.r_last) && distance_sq(a.r_last, p) < JUMP_SQ) p = a.r_last + (p - a.r_last) * ease;
+        a.r_last = p;
+    }
+    if (yaw) *yaw = y;
+    return p;
+}
+
+std::pair<Name, double> GameRoot::shown_anim(const Agent& a, double now, double frac) {
+    Name an = a.anim;
+    double t = a.at + frac * TICK;
+    if (!a.down && a.ar_ph.empty()) {
+        if (now < a.flinch_until && (an == nm::idle || an == nm::chant || an == nm::brace || an == nm::aim)) {
+            an = nm::flinch;
+            t = 0.5 - (a.flinch_until - now);  // the 0.5 s clip ends with the overlay
+        } else if (now < a.cough_until && an != nm::run && an != nm::walk && an != nm::throw_ && an != nm::strike) {
+            an = a.knees ? nm::cough_knees : nm::cough;
+            t = now;
+        }
+    }
+    return {an, std::max(0.0, t)};
+}
+
+void GameRoot::draw_agents(double frac, double dt) {
+    if (!_renderer) return;
+    // The picture lags one tick: it shows the last tick's motion from prev to pos.
+    const double rt = _sim->now - (1.0 - frac) * TICK;
+    const double ease = 1.0 - std::exp(-EASE_RATE * dt);
+    const District& d = _world->district();
+    for (Agent* a : _sim->agents) {
+        if (a->gone || a->rid < 0) continue;
+        double yaw = 0.0;
+        const V2 p = drawn_pos(*a, frac, rt, ease, &yaw);
+        _renderer->set_xform(a->rid, V3(p.x, d.ground_y(p.x, p.y), p.y), yaw);
+        const auto [anim, t] = shown_anim(*a, _sim->now, frac);
+        _renderer->set_anim(a->rid, anim, t);
+    }
+}
+
+void GameRoot::diagnostics(double dt, const std::array<double, 5>& us) {
+    for (size_t i = 0; i < us.size(); i++) _sums[i] += us[i];
+    _sums[5] += _sim->timing_us;
+    _sums[6] += 1.0;
+    _log_t += dt;
+    if (_log_t < LOG_EVERY) return;
+    const double k = 1.0 / (std::max(1.0, _sums[6]) * 1000.0);
+    engine::log_line("GAMELOG", engine::strf("cam=%.2f agents=%.2f fx=%.2f cut=%.2f hud=%.2f simtick=%.2f ms  live=%d",
+                                             _sums[0] * k, _sums[1] * k, _sums[2] * k, _sums[3] * k, _sums[4] * k,
+                                             _sums[5] * k, static_cast<int>(_sim->agents.size())));
+    _sums.fill(0.0);
+    _log_t = 0.0;
+    if (std::abs(_rig->zoom - _zoom_logged) > 0.25) {
+        _zoom_logged = _rig->zoom;
+        const glm::dvec2 vs = _rig->view_size();
+        engine::log_line("GAMECAM", engine::strf("zoom=%.2f target=(%.1f, %.1f) fov=%.1f view=%dx%d physics_ms=%.2f",
+                                                 _rig->zoom, _rig->target.x, _rig->target.z,
+                                                 static_cast<double>(_rig->cam.fov), static_cast<int>(vs.x),
+                                                 static_cast<int>(vs.y), _tick_ms));
+    }
+}
+
+}  // namespace zk
