@@ -1,0 +1,52 @@
+// HUD style: icon cache keys, icon documents, the command icon map and missing files.
+#include <gtest/gtest.h>
+
+#include "hud/hud_style.h"
+
+namespace zk {
+namespace {
+
+TEST(HudStyle, IconsAreCachedByFamilyKeyColourAndSize) {
+    const glm::vec4 white(1.0f), red = hex("#ff0000");
+    TexPtr a = HudStyle::svg("T", "ok", white, 64);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->width(), 64);
+    EXPECT_EQ(a, HudStyle::svg("T", "ok", white, 64));
+    EXPECT_NE(a, HudStyle::svg("T", "ok", red, 64));
+    EXPECT_NE(a, HudStyle::svg("T", "ok", white, 32));
+    // Alpha is part of the key but not of the drawing.
+    const glm::vec4 faint(1, 1, 1, 0.5f);
+    EXPECT_NE(HudStyle::svg_cache_key("T", "ok", white, 64), HudStyle::svg_cache_key("T", "ok", faint, 64));
+    EXPECT_EQ(HudStyle::svg_document("T", "ok", white), HudStyle::svg_document("T", "ok", faint));
+}
+
+TEST(HudStyle, IconDocumentsFollowTheirFamily) {
+    const std::string i = HudStyle::svg_document("I", "pause", glm::vec4(1.0f));
+    EXPECT_NE(i.find("stroke-width=\"1.7\""), std::string::npos);
+    EXPECT_NE(i.find("M9 6.5v11M15 6.5v11"), std::string::npos);
+    EXPECT_NE(HudStyle::svg_document("T", "danger", glm::vec4(1.0f)).find("stroke-width=\"2.2\""), std::string::npos);
+    const std::string f = HudStyle::svg_document("F", "cops", hex("#9fe9df"));
+    EXPECT_NE(f.find("fill=\"#9fe9df\""), std::string::npos);
+    // An unknown family draws as "I"; an unknown key has an empty body.
+    EXPECT_NE(HudStyle::svg_document("Q", "chev", glm::vec4(1.0f)).find("M9 5l7 7-7 7"), std::string::npos);
+    EXPECT_NE(HudStyle::svg_document("I", "nothing", glm::vec4(1.0f)).find("round\"></svg>"), std::string::npos);
+}
+
+TEST(HudStyle, CommandIconsMapToPackageFilesAndMissingOnesAreNone) {
+    EXPECT_EQ(HudStyle::icon_path("idle"), "assets/ui/icons/hold.png");
+    EXPECT_EQ(HudStyle::icon_path("f_rank2"), "assets/ui/icons/f_square.png");
+    EXPECT_EQ(HudStyle::icon_path("bang"), "assets/ui/icons/shield_bang.svg");
+    EXPECT_EQ(HudStyle::icon_path("megaphone"), "assets/ui/icons/megaphone.png");
+    EXPECT_EQ(HudStyle::tex("assets/ui/icons/no_such_icon.png"), nullptr);
+    EXPECT_EQ(HudStyle::tex("assets/ui/icons/no_such_icon.png"), nullptr);  // remembered as none
+}
+
+TEST(HudStyle, FontsFallBackWithoutTheFontFiles) {
+    // No package roots in these tests: the weighted and number fonts are the base font.
+    EXPECT_EQ(HudStyle::weighted(700), HudStyle::font());
+    EXPECT_EQ(HudStyle::num_font(), HudStyle::font());
+    EXPECT_TRUE(HudStyle::theme());
+}
+
+}  // namespace
+}  // namespace zk
