@@ -118,15 +118,21 @@ void SubViewportContainer::_draw(Canvas& c) {
     c.set_premultiplied(false);
 }
 
-void SubViewportContainer::_gui_input(UiEvent& e) {
-    if (e.kind != UiEventKind::MouseButton && e.kind != UiEventKind::MouseMotion) return;
+void SubViewportContainer::forward_input(UiEvent& e, glm::vec2 local) {
     for (SubViewport* v : viewports()) {
         UiEvent inner = e;
-        inner.pos = to_viewport(v, e.pos);
+        inner.pos = to_viewport(v, local);
         inner.rel = to_viewport(v, e.rel);
+        inner.velocity = to_viewport(v, e.velocity);
+        inner.delta = to_viewport(v, e.delta);
         v->push_input(inner);
         if (inner.handled) e.handled = true;
     }
+}
+
+void SubViewportContainer::_gui_input(UiEvent& e) {
+    if (e.kind != UiEventKind::MouseButton && e.kind != UiEventKind::MouseMotion) return;
+    forward_input(e, e.pos);
 }
 
 }  // namespace zk::engine

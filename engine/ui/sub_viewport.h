@@ -71,8 +71,11 @@ public:
     std::vector<SubViewport*> viewports() const;
     const char* theme_type() const override { return "SubViewportContainer"; }
     glm::vec2 get_minimum_size() const override;
-    // Where a point of this container lands in a sub-viewport.
+    // Where a point of this container lands in a sub-viewport (also a linear map of vectors).
     glm::vec2 to_viewport(const SubViewport* v, glm::vec2 local) const;
+    // Pushes an event at this container's local point into each sub-viewport, converted; marks
+    // it handled when one of them does.
+    void forward_input(UiEvent& e, glm::vec2 local);
 
 protected:
     void _sort() override;

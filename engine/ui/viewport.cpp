@@ -5,6 +5,7 @@
 #include "engine/scene/canvas_layer.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
+#include "engine/ui/sub_viewport.h"
 #include "engine/ui/text_painter.h"
 
 namespace zk::engine {
@@ -161,6 +162,7 @@ void Viewport::push_input(UiEvent e) {
     }
     if (e.kind == UiEventKind::Key) gui_key(e);
     else if (e.kind == UiEventKind::MouseButton || e.kind == UiEventKind::MouseMotion) gui_pointer(e);
+    else if (e.is_pointer()) forward_touch(e);
     if (!e.handled) run_handlers(_unhandled, e);
 }
 
@@ -245,6 +247,13 @@ void Viewport::gui_pointer(UiEvent& e) {
         }
     }
     if (!e.pressed && e.kind == UiEventKind::MouseButton && e.button == MOUSE_LEFT) _mouse_focus.set(nullptr);
+}
+
+// Touches and gestures reach no control, but the sub-viewports under them get them, so finger
+// scrolling inside an off-screen screen works; a control over the sub-viewport shields it.
+void Viewport::forward_touch(UiEvent& e) {
+    for (Control* c = hit_test(e.pos); c && !e.handled; c = dynamic_cast<Control*>(c->get_parent()))
+        if (auto* box = dynamic_cast<SubViewportContainer*>(c)) box->forward_input(e, box->to_local(e.pos));
 }
 
 void Viewport::gui_key(UiEvent& e) {

@@ -9,7 +9,8 @@
 //   interface), the interface (the topmost control under the pointer first, then up its parents
 //   as mouse filters allow; keys go to the focused control), then unhandled handlers. When an
 //   early handler consumes the release of a press a control took, that control's press is
-//   cancelled (a drag that started on a button never clicks it).
+//   cancelled (a drag that started on a button never clicks it). Touches, drags and gestures
+//   reach no control, only the sub-viewports under them, then the unhandled handlers.
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,6 +95,7 @@ private:
     void run_handlers(std::vector<HandlerSlot>& list, UiEvent& e);
     void gui_pointer(UiEvent& e);
     void gui_key(UiEvent& e);
+    void forward_touch(UiEvent& e);
     void set_hover(Control* c);
     void draw_tooltip(Canvas& c);
 

@@ -219,6 +219,22 @@ TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
     vp->push_input(e);
     EXPECT_EQ(fired, 1);
 
+    // Touches and drags over the container reach the sub-viewport's own handlers, converted.
+    std::vector<UiEvent> seen;
+    sub->add_early_input(nullptr, [&](UiEvent& t) {
+        if (t.kind == UiEventKind::Drag) seen.push_back(t);
+    });
+    UiEvent touch;
+    touch.kind = UiEventKind::Drag;
+    touch.pos = {100 + 100, 50 + 50};
+    touch.rel = {20, 10};
+    vp->push_input(touch);
+    touch.pos = {10, 10};  // outside the container
+    vp->push_input(touch);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].pos, glm::vec2(100, 50));  // the container is 200 x 100, the viewport too
+    EXPECT_EQ(seen[0].rel, glm::vec2(20, 10));
+
     // A 2D size override lays the interface out in its own units, draws it scaled to the
     // picture's pixels, and input arrives in those units.
     sub->set_size_2d_override({100, 50});
@@ -237,6 +253,11 @@ TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
     e.pressed = false;
     vp->push_input(e);
     EXPECT_EQ(fired, 2);
+    touch.pos = {100 + 100, 50 + 50};
+    vp->push_input(touch);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].pos, glm::vec2(50, 25));
+    EXPECT_EQ(seen[1].rel, glm::vec2(10, 5));
     sub->set_size_2d_override({0, 0});
     EXPECT_EQ(sub->size(), glm::vec2(200, 100));
 
