@@ -36,6 +36,7 @@ public:
     int programs_created() const { return _programs; }
     int texture_uploads() const { return _tex_uploads; }
     int live_textures() const { return static_cast<int>(_live_tex.size()); }
+    int live_targets() const { return static_cast<int>(_target_tex.size()); }
     int passes() const { return _passes; }
     const std::vector<DrawCall>& draws() const { return _draws; }  // of this frame, uniforms not kept
     void begin_frame() override;

@@ -51,6 +51,7 @@ constexpr int SHADOW_UNIT = DrawCall::MAX_TEXTURES - 1;
 
 bool g_linear_path = true;
 Renderer* g_current = nullptr;
+std::vector<const Renderer*> g_live;
 
 glm::vec3 lin(const glm::vec3& c) {
     return g_linear_path ? glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f)) : c;
@@ -101,6 +102,7 @@ RenderPath read_render_path(const std::string& path) {
 }
 
 Renderer::Renderer(Device& dev, RenderPath path) : _dev(dev), _path(path) {
+    g_live.push_back(this);
     g_linear_path = path == RenderPath::Full;
     StandardMaterial::set_linear(g_linear_path);
     _shadow_size = path == RenderPath::Full ? 2048 : 1024;
@@ -120,9 +122,11 @@ Renderer::Renderer(Device& dev, RenderPath path) : _dev(dev), _path(path) {
 
 Renderer* Renderer::current() { return g_current; }
 void Renderer::set_current(Renderer* r) { g_current = r; }
+bool Renderer::alive(const Renderer* r) { return r && std::find(g_live.begin(), g_live.end(), r) != g_live.end(); }
 
 Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
+    g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
     for (auto& [k, p] : _programs) _dev.destroy_program(p.handle);
     if (_post.handle) _dev.destroy_program(_post.handle);
     for (auto& [k, v] : _views) {
@@ -250,6 +254,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
             const auto range = s.ranges.empty() ? std::pair<int, int>{0, 0} : s.ranges[lod + 1];
             if (range.second <= 0) continue;
             it.program = prog;
+            it.primitive = s.data.primitive;
             it.material = mat.get();
             it.first = range.first;
             it.count = range.second;
@@ -306,6 +311,7 @@ void Renderer::draw_items(std::vector<Item>& items) {
         DrawCall c;
         c.program = it.program->handle;
         c.vao = it.vao;
+        c.primitive = it.primitive;
         c.first = it.first;
         c.count = it.count;
         c.instances = it.instances;
@@ -610,6 +616,18 @@ void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, in
 
 void Renderer::add_sub_view(const std::shared_ptr<SubView>& v) {
     if (v) _sub_views.push_back(v);
+}
+
+void Renderer::release_target_buffers(TargetHandle target) {
+    for (auto it = _views.begin(); it != _views.end();) {
+        if (it->first >> 8 != target) {
+            ++it;
+            continue;
+        }
+        if (it->second.hdr) _dev.destroy_target(it->second.hdr);
+        if (it->second.msaa) _dev.destroy_target(it->second.msaa);
+        it = _views.erase(it);
+    }
 }
 
 void Renderer::render_sub_views() {

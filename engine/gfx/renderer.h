@@ -42,6 +42,8 @@ public:
     // The app's renderer (nullptr headless or before the window opened).
     static Renderer* current();
     static void set_current(Renderer* r);
+    // False once a renderer is destroyed (sub-views outliving it skip their clean-up then).
+    static bool alive(const Renderer* r);
 
     Device& device() { return _dev; }
     RenderPath path() const { return _path; }
@@ -55,6 +57,8 @@ public:
     // Off-screen views drawn each frame (or once on request) before the main view.
     void add_sub_view(const std::shared_ptr<SubView>& v);
     void render_sub_views();
+    // Frees the pictures kept for drawing into a target that is going away.
+    void release_target_buffers(TargetHandle target);
 
     // Main view's 3D render scale, clamped to [0.25, 2].
     void set_render_scale(float s);
@@ -89,6 +93,7 @@ private:
         Program* program = nullptr;
         Material* material = nullptr;
         VertexArrayHandle vao = 0;
+        Primitive primitive = Primitive::Triangles;
         int first = 0, count = 0, instances = 1;
         PipelineState state;
         glm::mat4 model{1.0f};

@@ -9,8 +9,13 @@ namespace zk::engine {
 SubView::SubView(int width, int height)
     : _w(std::max(1, width)), _h(std::max(1, height)), _texture(Texture::of_target(0, _w, _h)) {}
 
-SubView::~SubView() {
-    if (Device::alive(_dev) && _target) _dev->destroy_target(_target);
+SubView::~SubView() { release(); }
+
+void SubView::release() {
+    if (_target && Renderer::alive(_renderer)) _renderer->release_target_buffers(_target);
+    if (_target && Device::alive(_dev)) _dev->destroy_target(_target);
+    _target = 0;
+    _renderer = nullptr;
 }
 
 void SubView::set_size(int w, int h) {
@@ -28,11 +33,9 @@ void SubView::draw(Renderer& r) {
     if (update == Update::Disabled) return;
     if (update == Update::Once && !_pending) return;
     Device& dev = r.device();
-    if (_dev != &dev) {
-        if (Device::alive(_dev) && _target) _dev->destroy_target(_target);
-        _target = 0;
-    }
+    if (_dev != &dev || _renderer != &r) release();
     _dev = &dev;
+    _renderer = &r;
     if (!_target) {
         TargetDesc d;
         d.w = _w;

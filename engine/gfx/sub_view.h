@@ -45,7 +45,9 @@ public:
     void draw(Renderer& r);
 
 private:
+    void release();
     Device* _dev = nullptr;
+    Renderer* _renderer = nullptr;  // keeps the view's intermediate pictures
     TargetHandle _target = 0;
     int _w, _h;
     bool _pending = true;

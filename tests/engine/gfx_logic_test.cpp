@@ -15,6 +15,7 @@
 #include "engine/gfx/null_device.h"
 #include "engine/gfx/primitive_mesh.h"
 #include "engine/gfx/renderer.h"
+#include "engine/gfx/sub_view.h"
 
 namespace zk::engine {
 namespace {
@@ -192,6 +193,32 @@ TEST_F(NullScene, TransparentDrawsFollowOpaqueBackToFront) {
     ASSERT_EQ(draws(), 3);
     EXPECT_EQ(dev.draws()[2].vao, far_vao);
     (void)opaque;
+}
+
+TEST_F(NullScene, LineSurfacesDrawAsLines) {
+    auto a = add_box({0, 0, 0});
+    MeshData lines;
+    lines.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    lines.primitive = Primitive::Lines;
+    a->mesh->add_surface(lines);
+    ASSERT_EQ(draws(), 2);
+    EXPECT_TRUE(dev.draws()[0].primitive == Primitive::Lines || dev.draws()[1].primitive == Primitive::Lines);
+    EXPECT_EQ(dev.stats().primitives, 12 + 2 + 1) << "12 box triangles, 2 lines, the post triangle";
+}
+
+TEST_F(NullScene, DestroyedSubViewFreesItsPictures) {
+    const int before = dev.live_targets();
+    {
+        auto sv = std::make_shared<SubView>(64, 64);
+        sv->msaa = 4;
+        sv->world.add(add_box({0, 0, 0}));
+        sv->camera = cam;
+        r->add_sub_view(sv);
+        r->render_sub_views();
+        EXPECT_EQ(dev.live_targets(), before + 3) << "its picture, the linear picture and the multisampled one";
+    }
+    EXPECT_EQ(dev.live_targets(), before);
+    r->render_sub_views();
 }
 
 TEST(ShaderVariants, AssembledCachedAndCompiledOnce) {

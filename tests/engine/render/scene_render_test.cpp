@@ -39,7 +39,7 @@ std::shared_ptr<MultiMeshInstance> box_field() {
     mm->set_instance_count(1000);
     for (int i = 0; i < 1000; i++) {
         const int gx = i % 50, gz = i / 50;
-        const glm::vec3 p(-20.0f + gx * 0.8f, 0.25f, -22.0f - gz * 0.8f);
+        const glm::vec3 p(-20.0f + gx * 0.8f, 0.25f, -6.0f - gz * 0.8f);
         mm->set_instance_transform(i, glm::translate(glm::mat4(1.0f), p));
         mm->set_instance_color(i, glm::vec4(0.4f + 0.6f * (gx % 3) / 2.0f, 0.5f, 0.4f + 0.6f * (gz % 4) / 3.0f, 1.0f));
     }
