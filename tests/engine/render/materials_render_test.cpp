@@ -1,5 +1,8 @@
 // Textures in materials: a 2D target drawn once by a full-rect shader and sampled by a 3D
 // material, a texture array in a custom shader, a point light, and a reduced render scale.
+#include <algorithm>
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/gfx/primitive_mesh.h"
@@ -91,6 +94,55 @@ void main() { zk_frag = texture(layers, vec3(0.5, 0.5, float(layer))); }
     img = read(0, W, H);
     EXPECT_LT(luma(px({-4.0f, -1.0f, 2.0f})), 0.05f) << "a hidden lamp gives no light";
     renderer->set_render_scale(1.0f);
+}
+
+// A flat emitter of a known linear value filling the view, through each curve of the post chain.
+TEST_F(GlFixture, ToneMapCurvesExposureAndWhite) {
+    ASSERT_TRUE(dev);
+    auto glow = std::make_shared<StandardMaterial>();
+    glow->unshaded = true;
+    glow->albedo_color = {0.0f, 0.0f, 0.0f, 1.0f};
+    glow->emission = glm::vec3(1.0f);
+    RenderWorld world;
+    world.add(quad_at({0.0f, 0.0f, 0.0f}, glow, 20.0f));
+    auto env = std::make_shared<Environment>();
+    world.environment = env;
+    Camera3D cam;
+    cam.look_at_from({0.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.0f});
+
+    auto aces = [](float x) { return (x * (2.51f * x + 0.03f)) / (x * (2.43f * x + 0.59f) + 0.14f); };
+    auto srgb = [](float x) { return std::pow(std::clamp(x, 0.0f, 1.0f), 1.0f / 2.2f); };
+    struct Case {
+        ToneMap curve;
+        float value, exposure, white, expected;  // expected < 0: checked below
+    };
+    const Case cases[] = {
+        {ToneMap::Linear, 0.5f, 1.0f, 1.0f, srgb(0.5f)},
+        {ToneMap::Linear, 4.0f, 1.0f, 1.0f, 1.0f},
+        {ToneMap::Linear, 0.25f, 2.0f, 1.0f, srgb(0.5f)},  // exposure before the curve
+        {ToneMap::Aces, 0.5f, 1.0f, 1.0f, srgb(aces(0.5f) / aces(1.0f))},
+        {ToneMap::Aces, 0.5f, 1.0f, 6.0f, srgb(aces(0.5f) / aces(6.0f))},
+        {ToneMap::Aces, 6.0f, 1.0f, 6.0f, 1.0f},  // the white point maps to white
+        {ToneMap::Agx, 16.0f, 1.0f, 16.0f, 1.0f},
+        {ToneMap::Agx, 0.18f, 1.0f, 16.0f, -1.0f},
+    };
+    float agx_grey = 0.0f;
+    for (const Case& c : cases) {
+        env->tonemap = c.curve;
+        env->exposure = c.exposure;
+        env->white = c.white;
+        glow->emission_energy = c.value;
+        renderer->render(world, cam, view());
+        const float got = read(target, W, H).get_pixel(W / 2, H / 2).g;
+        if (c.expected >= 0.0f)
+            EXPECT_NEAR(got, c.expected, 2.5f / 255.0f) << "curve " << static_cast<int>(c.curve) << " value " << c.value;
+        else
+            agx_grey = got;
+    }
+    // AgX keeps mid grey in the middle and apart from the plain curve's reading.
+    EXPECT_GT(agx_grey, 0.25f);
+    EXPECT_LT(agx_grey, 0.65f);
+    EXPECT_GT(std::abs(agx_grey - srgb(0.18f)), 0.02f);
 }
 
 }  // namespace
