@@ -10,6 +10,7 @@
 #include "engine/core/user_files.h"
 #include "engine/res/resources.h"
 #include "meta/start_scene.h"
+#include "services/device_host.h"
 #include "services/engine_font_source.h"
 #include "services/i18n.h"
 #include "services/service_lookup.h"
@@ -83,7 +84,10 @@ int run_windowed(const engine::Args& args) {
 int game_main(const engine::Args& args) {
     if (args.headless()) return HeadlessRunner::run(args);
     engine::Resources::find_roots_for_program();
-    return run_windowed(args);
+    const int code = run_windowed(args);
+    // A renderer change asked for a fresh start; the tree and its save are gone by now.
+    EngineDeviceHost::restart_if_asked();
+    return code;
 }
 
 }  // namespace zk

@@ -128,6 +128,7 @@ void Device::ensure_loaded() {
     std::vector<int> bad;
     if (!_cfg.load(_host->user_file(CFG_FILE), &bad) && engine::file_exists(_host->user_file(CFG_FILE)))
         engine::log_line("DEVICE", "cfg=unreadable");
+    _gpu_pending = !_host->adapter_known();
     _gpu = _host->adapter_name();
     _renderer = _host->rendering_method();
     _ram_gb = _host->ram_bytes() / 1073741824.0;
@@ -143,8 +144,28 @@ void Device::init() {
     renderer_check();
     apply_tier();
     _host->enable_render_timing();
+    if (!_gpu_pending) log_device();
+}
+
+void Device::log_device() const {
     engine::log_line("DEVICE", engine::strf("gpu=%s ram=%.1fGB renderer=%s tier=%s", _gpu.c_str(), _ram_gb,
                                             _renderer.c_str(), tier_name(_tier)));
+}
+
+// The window, and with it the adapter's name, came after the services: read it now and sort the
+// device again unless the player fixed its tier.
+void Device::adapter_arrived() {
+    _gpu_pending = false;
+    _gpu = _host->adapter_name();
+    const int64_t fixed = _cfg.get_int("user", "tier", -1);
+    if (fixed < 0 || fixed > 2) {
+        const int t = detect_tier(_gpu, _ram_gb);
+        if (t != _tier) {
+            _tier = t;
+            apply_tier();
+        }
+    }
+    log_device();
 }
 
 void Device::_enter_tree() {
@@ -238,6 +259,8 @@ void Device::restart() {
 // Per frame
 
 void Device::_process(double dt) {
+    if (_gpu_pending && _inited && _host->adapter_known()) adapter_arrived();
+    _host->sync();
     if (_host->window_size() != _last_window) compute_ui_scale();
     if (_bg_paused) return;
     scale_step(dt);

@@ -111,6 +111,8 @@ protected:
 
 private:
     void ensure_loaded();
+    void log_device() const;
+    void adapter_arrived();
     void save_cfg();
     void write_override(const char* renderer);
     bool failed() const;
@@ -123,7 +125,7 @@ private:
 
     std::shared_ptr<DeviceHost> _host;
     engine::ConfigFile _cfg;
-    bool _loaded = false, _inited = false;
+    bool _loaded = false, _inited = false, _gpu_pending = false;
     int _tier = Tier::HIGH;
     Quality _q;
     TierFrame _frame;

@@ -2,12 +2,22 @@
 
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "engine/app/windowed_app.h"
 #include "engine/core/args.h"
+#include "engine/core/log.h"
 #include "engine/core/user_files.h"
 #include "engine/gfx/device.h"
 #include "engine/gfx/renderer.h"
 
 namespace zk {
+
+namespace {
+bool g_restart = false;
+}  // namespace
 
 bool EngineDeviceHost::is_mobile() const {
 #if defined(__ANDROID__) || defined(ZK_PLATFORM_IOS)
@@ -56,6 +66,55 @@ FrameTimes EngineDeviceHost::frame_times() const {
         if (s.gpu_ms >= 0.0) t.render_gpu_ms = s.gpu_ms;
     }
     return t;
+}
+
+
+void EngineDeviceHost::set_max_fps(int fps) {
+    max_fps = fps;
+    engine::WindowedApp::set_max_fps(fps);
+}
+
+void EngineDeviceHost::set_low_processor_mode(bool on) {
+    low_processor = on;
+    engine::WindowedApp::set_low_processor_mode(on);
+}
+
+void EngineDeviceHost::set_render_scale(double s) {
+    render_scale = s;
+    sync();
+}
+
+void EngineDeviceHost::set_restart_on_exit() {
+    restart_on_exit = true;
+    g_restart = true;
+}
+
+bool EngineDeviceHost::adapter_known() const { return engine::Device::current() != nullptr; }
+
+void EngineDeviceHost::sync() {
+    if (engine::Renderer* r = engine::Renderer::current();
+        r && r->render_scale() != static_cast<float>(render_scale))
+        r->set_render_scale(static_cast<float>(render_scale));
+}
+
+void EngineDeviceHost::restart_if_asked() {
+    if (!g_restart) return;
+    g_restart = false;
+    // The same program with the same arguments, read back from the system.
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < raw.size();) {
+        const size_t end = raw.find('\0', i);
+        parts.push_back(raw.substr(i, end == std::string::npos ? std::string::npos : end - i));
+        if (end == std::string::npos) break;
+        i = end + 1;
+    }
+    std::vector<char*> argv;
+    for (std::string& p : parts) argv.push_back(p.data());
+    argv.push_back(nullptr);
+    if (argv.size() > 1) ::execv("/proc/self/exe", argv.data());
+    engine::log_line("DEVICE", "restart=failed");
 }
 
 }  // namespace zk

@@ -43,11 +43,17 @@ public:
     virtual FrameTimes frame_times() const = 0;
     // Start the game again when it exits (the caller then quits).
     virtual void set_restart_on_exit() = 0;
+    // False while the rendering device that names the adapter does not exist yet (the window
+    // opens after the services start); the service reads the adapter again once it does.
+    virtual bool adapter_known() const { return true; }
+    // Once a frame: hands the kept loop settings to a main loop that started after they were set.
+    virtual void sync() {}
 };
 
 // The engine's own answers: "--mobile" (or a phone build) for the phone flag, the rendering
 // device's adapter name and frame counters, the system's memory, the renderer override file for
-// the rendering method. Loop settings are kept here for the main loop to read.
+// the rendering method. Loop settings go to the windowed loop and the renderer, and are kept so
+// that a window opened later gets them too.
 class EngineDeviceHost : public DeviceHost {
 public:
     bool is_mobile() const override;
@@ -59,13 +65,19 @@ public:
     glm::ivec2 viewport_size() const override { return window_size(); }
     std::string user_file(const std::string& name) const override;
 
-    void set_max_fps(int fps) override { max_fps = fps; }
-    void set_low_processor_mode(bool on) override { low_processor = on; }
-    void set_render_scale(double s) override { render_scale = s; }
+    void set_max_fps(int fps) override;
+    void set_low_processor_mode(bool on) override;
+    void set_render_scale(double s) override;
     void set_content_scale_size(glm::ivec2 size) override { content_size = size; }
     void enable_render_timing() override { render_timing = true; }
     FrameTimes frame_times() const override;
-    void set_restart_on_exit() override { restart_on_exit = true; }
+    void set_restart_on_exit() override;
+    bool adapter_known() const override;
+    void sync() override;
+
+    // After the main loop has ended and the tree is gone: starts the game again in place of
+    // this process when a restart was asked for; returns only when none was (or it failed).
+    static void restart_if_asked();
 
     // Read by the main loop.
     int max_fps = 0;

@@ -25,6 +25,7 @@ namespace {
 Window* g_window = nullptr;
 bool g_low_processor = false;
 bool g_redraw = true;
+int g_max_fps = -1;  // set during the run; -1: the options' cap
 
 // A phone held sideways, in screen units.
 constexpr int MOBILE_W = 915, MOBILE_H = 412;
@@ -65,6 +66,7 @@ void WindowedApp::set_title(const std::string& utf8) {
     if (g_window) g_window->set_title(utf8);
 }
 void WindowedApp::set_low_processor_mode(bool on) { g_low_processor = on; }
+void WindowedApp::set_max_fps(int fps) { g_max_fps = fps; }
 bool WindowedApp::low_processor_mode() { return g_low_processor; }
 void WindowedApp::request_redraw() { g_redraw = true; }
 bool WindowedApp::running() { return g_window != nullptr; }
@@ -191,8 +193,9 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                 // Nothing to draw: sleep until something happens, at most a 30th of a second.
                 SDL_WaitEventTimeout(nullptr, background ? 250 : 33);
             }
-            if (opt.fps_cap > 0 && !shot) {
-                const auto budget = std::chrono::duration<double>(1.0 / opt.fps_cap);
+            const int cap = g_max_fps >= 0 ? g_max_fps : opt.fps_cap;
+            if (cap > 0 && !shot) {
+                const auto budget = std::chrono::duration<double>(1.0 / cap);
                 const auto spent = clock::now() - now;
                 if (spent < budget) std::this_thread::sleep_for(budget - spent);
             }

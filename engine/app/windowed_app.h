@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/gfx/device.h"
 #include "engine/scene/scene_tree.h"
 
@@ -17,6 +19,13 @@ namespace zk::engine {
 
 class Renderer;
 class Window;
+
+// Where the last frame's time went, in milliseconds of the processor's time.
+struct LoopTimes {
+    double physics_ms = 0.0;  // fixed ticks
+    double process_ms = 0.0;  // per-frame callbacks, tweens, timers and end-of-frame work
+    double render_ms = 0.0;   // off-screen views, the main view and the interface, up to present
+};
 
 struct WindowedOptions {
     std::string title = "ZARMOUK";
@@ -38,9 +47,20 @@ public:
     // During a run: the window's title, low-processor mode (draw only when asked) and redraws.
     static void set_title(const std::string& utf8);
     static void set_low_processor_mode(bool on);
+    // Frame-rate cap from now on (0: vsync only); overrides the options' fps_cap.
+    static void set_max_fps(int fps);
     static bool low_processor_mode();
     static void request_redraw();
     static bool running();
+    // Frame-rate cap in frames per second; 0: none beyond vsync.
+    static void set_max_fps(int fps);
+    static int max_fps();
+    // The window's display: dots per inch (0 when not reported), physical pixels per screen
+    // unit, and the window's size in physical pixels (0, 0 when no window is open).
+    static float screen_dpi();
+    static float content_scale();
+    static glm::ivec2 window_pixel_size();
+    static LoopTimes last_frame_times();
 };
 
 }  // namespace zk::engine

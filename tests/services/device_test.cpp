@@ -31,6 +31,8 @@ struct FakeHost : DeviceHost {
     std::vector<double> scales;
     glm::ivec2 content{0, 0};
     int restarts = 0;
+    bool known = true;
+    int syncs = 0;
 
     bool is_mobile() const override { return mobile; }
     std::string adapter_name() const override { return adapter; }
@@ -47,6 +49,8 @@ struct FakeHost : DeviceHost {
     void enable_render_timing() override {}
     FrameTimes frame_times() const override { return {}; }
     void set_restart_on_exit() override { ++restarts; }
+    bool adapter_known() const override { return known; }
+    void sync() override { ++syncs; }
 };
 
 class DeviceTest : public ::testing::Test {
@@ -354,4 +358,36 @@ TEST(PerfProbeTest, DumpAveragesPerFrameInOrderOfFirstUseAndClears) {
     EXPECT_EQ(PerfProbe::dump(0).find("zz_"), std::string::npos);
     PerfProbe::add("zz_c", 2500);
     EXPECT_NE(PerfProbe::dump(0).find("zz_c=2.50(1) "), std::string::npos);  // at least one frame
+}
+
+TEST_F(DeviceTest, AnAdapterNamedAfterStartUpSortsTheDeviceAgain) {
+    host->known = false;
+    host->adapter = "";
+    host->ram = 8.0 * 1073741824.0;
+    Device* d = start();
+    EXPECT_EQ(d->tier(), Tier::MID);  // no name yet
+    for (const std::string& l : logs) EXPECT_FALSE(l.starts_with("DEVICE gpu=")) << l;
+    int changes = 0;
+    d->quality_changed.connect([&] { ++changes; });
+    host->known = true;
+    host->adapter = "Adreno (TM) 650";
+    tree->iterate(0.016);
+    EXPECT_EQ(d->gpu(), "Adreno (TM) 650");
+    EXPECT_EQ(d->tier(), Tier::HIGH);
+    EXPECT_EQ(d->q().max_crowd, 320);
+    EXPECT_EQ(changes, 1);
+    EXPECT_GT(host->syncs, 0);
+    int lines = 0;
+    for (const std::string& l : logs) lines += l.starts_with("DEVICE gpu=Adreno (TM) 650 ") ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    tree->iterate(0.016);
+    EXPECT_EQ(changes, 1);
+
+    // A tier the player fixed stays.
+    put_cfg("[user]\ntier=0\n");
+    host->known = false;
+    Device* e = start();
+    host->known = true;
+    tree->iterate(0.016);
+    EXPECT_EQ(e->tier(), Tier::LOW);
 }
