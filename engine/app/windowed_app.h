@@ -52,9 +52,6 @@ public:
     static bool low_processor_mode();
     static void request_redraw();
     static bool running();
-    // Frame-rate cap in frames per second; 0: none beyond vsync.
-    static void set_max_fps(int fps);
-    static int max_fps();
     // The window's display: dots per inch (0 when not reported), physical pixels per screen
     // unit, and the window's size in physical pixels (0, 0 when no window is open).
     static float screen_dpi();
