@@ -1,6 +1,7 @@
 #include "engine/scene/scene_tree.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -134,6 +135,8 @@ int SceneTree::iterate(double frame_dt) {
     ++_frames;
     _time += frame_dt;
 
+    using clock = std::chrono::steady_clock;
+    const auto t0 = clock::now();
     // Fixed ticks, at most _max_steps; time beyond the cap is dropped so the fraction stays < 1.
     const double tick = physics_tick();
     _acc += frame_dt;
@@ -149,6 +152,7 @@ int SceneTree::iterate(double frame_dt) {
     _in_physics = false;
     if (_acc + 1e-9 >= tick) _acc = std::fmod(_acc, tick);
     _fraction = std::clamp(_acc / tick, 0.0, std::nextafter(1.0, 0.0));
+    const auto t1 = clock::now();
 
     run_process(frame_dt);
     run_tweens(frame_dt);
@@ -156,6 +160,8 @@ int SceneTree::iterate(double frame_dt) {
     process_frame.emit();
     end_frame();
     frame_ended.emit();
+    _physics_ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    _process_ms = std::chrono::duration<double, std::milli>(clock::now() - t1).count();
     return steps;
 }
 

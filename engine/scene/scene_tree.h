@@ -84,6 +84,10 @@ public:
     std::vector<Node*> get_nodes_in_group(const std::string& group) const;
     Node* first_node_in_group(const std::string& group) const;
 
+    // Processor time of the last frame's fixed ticks, and of the rest of the frame's work, in ms.
+    double last_physics_ms() const { return _physics_ms; }
+    double last_process_ms() const { return _process_ms; }
+
     uint64_t frames() const { return _frames; }
     uint64_t physics_ticks() const { return _ticks; }
     double time() const { return _time; }
@@ -120,6 +124,7 @@ private:
     bool _in_physics = false;
     uint64_t _frames = 0, _ticks = 0;
     double _time = 0.0;
+    double _physics_ms = 0.0, _process_ms = 0.0;
 
     std::vector<Entry> _order;  // reused every pass
     std::vector<std::function<void()>> _deferred, _deferred_run;
