@@ -26,6 +26,7 @@ Window* g_window = nullptr;
 bool g_low_processor = false;
 bool g_redraw = true;
 int g_max_fps = -1;  // set during the run; -1: the options' cap
+LoopTimes g_times;
 
 // A phone held sideways, in screen units.
 constexpr int MOBILE_W = 915, MOBILE_H = 412;
@@ -70,6 +71,20 @@ void WindowedApp::set_max_fps(int fps) { g_max_fps = fps; }
 bool WindowedApp::low_processor_mode() { return g_low_processor; }
 void WindowedApp::request_redraw() { g_redraw = true; }
 bool WindowedApp::running() { return g_window != nullptr; }
+LoopTimes WindowedApp::last_frame_times() { return g_times; }
+
+float WindowedApp::screen_dpi() {
+    if (!g_window) return 0.0f;
+    float ddpi = 0.0f;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(g_window->sdl()), &ddpi, nullptr, nullptr) != 0) return 0.0f;
+    return ddpi > 0.0f ? ddpi : 0.0f;
+}
+
+float WindowedApp::content_scale() { return g_window ? g_window->content_scale() : 1.0f; }
+
+glm::ivec2 WindowedApp::window_pixel_size() {
+    return g_window ? glm::ivec2(g_window->pixel_width(), g_window->pixel_height()) : glm::ivec2(0);
+}
 
 int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
     const bool shot = !opt.screenshot.empty();
@@ -107,7 +122,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
         int frame = 0;
-        bool background = false;
+        bool background = false, minimised = false;
         while (!tree.quit_requested()) {
             // Input
             const int pw = win->pixel_width(), ph = win->pixel_height();
@@ -122,6 +137,9 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                 } else if (e.type == SDL_WINDOWEVENT) {
                     if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) tree.notify_focus(false);
                     else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) tree.notify_focus(true);
+                    // A minimised window has nothing to show.
+                    else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) minimised = true;
+                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED) minimised = false;
                     g_redraw = true;
                 } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
                     background = true;
@@ -148,9 +166,12 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
             dt = std::min(dt, 0.25);
             tree.iterate(dt);
             vp.process(dt);
+            g_times.physics_ms = tree.last_physics_ms();
+            g_times.process_ms = tree.last_process_ms();
+            const auto rendered = clock::now();
 
             const bool draw = shot || !g_low_processor || g_redraw || got_events;
-            if (draw && !background) {
+            if (draw && !background && !minimised) {
                 g_redraw = false;
                 dev.begin_frame();
                 View3D& v3 = View3D::main();
@@ -188,6 +209,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                     tree.iterate(0.0);
                     break;
                 }
+                g_times.render_ms = std::chrono::duration<double, std::milli>(clock::now() - rendered).count();
                 win->swap();
             } else {
                 // Nothing to draw: sleep until something happens, at most a 30th of a second.
@@ -206,6 +228,8 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
         vp.set_root(nullptr);
     }
     g_window = nullptr;
+    g_max_fps = -1;
+    g_times = LoopTimes();
     return code;
 }
 

@@ -24,7 +24,7 @@ class Window;
 struct LoopTimes {
     double physics_ms = 0.0;  // fixed ticks
     double process_ms = 0.0;  // per-frame callbacks, tweens, timers and end-of-frame work
-    double render_ms = 0.0;   // off-screen views, the main view and the interface, up to present
+    double render_ms = 0.0;   // off-screen views, the main view and the interface, before present
 };
 
 struct WindowedOptions {

@@ -18,6 +18,8 @@ struct ColourBox : Node {
     std::shared_ptr<MeshInstance> box = std::make_shared<MeshInstance>();
     std::shared_ptr<UnshadedMaterial> mat = std::make_shared<UnshadedMaterial>();
     int ticks = 0, frames = 0;
+    glm::ivec2 window_px{0};
+    LoopTimes times;
     ColourBox() {
         box->mesh = std::make_shared<Mesh>();
         box->mesh->add_surface(PrimitiveMesh::box(glm::vec3(2.0f)), mat);
@@ -34,6 +36,8 @@ struct ColourBox : Node {
     // Turns the box yellow by the frame that is drawn last.
     void _process(double) override {
         if (++frames >= 3) mat->color = {1, 1, 0, 1};
+        window_px = WindowedApp::window_pixel_size();
+        if (frames == 3) times = WindowedApp::last_frame_times();
     }
 };
 
@@ -54,6 +58,9 @@ TEST(WindowedApp, ScreenshotDrawsTheMainViewAfterTheFrameCallbacks) {
     ASSERT_EQ(WindowedApp::run(tree, opt), 0);
     EXPECT_EQ(box->frames, 4) << "three drawn frames, then the closing frame";
     EXPECT_GE(box->ticks, 3);
+    EXPECT_EQ(box->window_px, glm::ivec2(160, 90));
+    EXPECT_GT(box->times.render_ms, 0.0) << "the frames before were drawn and timed";
+    EXPECT_EQ(WindowedApp::window_pixel_size(), glm::ivec2(0)) << "no window after the run";
     const Image img = Image::load(png);
     ASSERT_EQ(img.width(), 160);
     const glm::vec4 c = img.get_pixel(80, 45);
