@@ -9,6 +9,7 @@
 #include "engine/text/font.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/button.h"
+#include "engine/ui/color_picker.h"
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rich_label.h"
@@ -246,8 +247,19 @@ TEST_F(UiPage, CanvasShadersGreyAndSubViewportsCompositeLikeDirectDrawing) {
     auto* sub = holder->emplace_child<SubViewport>(glm::ivec2(60, 60));
     box(sub, Rect2(0, 0, 60, 60), half_red);
 
+    // The colour picker's square: white at the top left, the hue at the top right, black below.
+    auto* picker = vp->emplace_child<ColorPicker>();
+    picker->set_rect(Rect2(300, 100, 0, 0));
+    picker->set_color({0.9f, 0.1f, 0.1f, 1.0f});
+
     const Image img = draw();
     save(img, "ui_shaders.png");
+    const float f = ColorPicker::FIELD;
+    EXPECT_GT(test::luma(img.get_pixel(302, 102)), 0.9f);
+    const glm::vec4 hue = img.get_pixel(static_cast<int>(300 + f - 2), 102);
+    EXPECT_GT(hue.r, 0.9f);
+    EXPECT_LT(hue.g, 0.15f);
+    EXPECT_LT(test::luma(img.get_pixel(static_cast<int>(300 + f / 2), static_cast<int>(100 + f - 2))), 0.05f);
     const glm::vec4 g = img.get_pixel(35, 35);
     EXPECT_NEAR(g.r, g.g, 0.02f);
     EXPECT_NEAR(g.g, g.b, 0.02f);
