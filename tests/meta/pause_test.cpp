@@ -6,11 +6,13 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/h_slider.h"
+#include "meta/front_hooks.h"
 #include "meta/menu_item.h"
 #include "meta/meta_ui.h"
 #include "screen_fixture.h"
 #include "services/i18n.h"
 #include "services/save.h"
+#include "sim/scene/screen_hooks.h"
 
 using namespace zk;
 using engine::KEY_DOWN;
@@ -313,5 +315,19 @@ TEST_F(PauseTest, BackdropTapClosesInEveryView) {
     e.pressed = false;
     vp.push_input(e);
     EXPECT_FALSE(Pause::is_open());
+    EXPECT_FALSE(tree->is_paused());
+}
+
+TEST_F(PauseTest, GameSceneHooksReachTheOverlay) {
+    start_battle();
+    install_front_hooks();
+    const ScreenHooks& h = ScreenHooks::get();
+    ASSERT_TRUE(h.pause_is_open && h.pause_open && h.pause_close && h.show_game_over);
+    EXPECT_FALSE(h.pause_is_open());
+    h.pause_open();
+    EXPECT_TRUE(h.pause_is_open());
+    EXPECT_TRUE(tree->is_paused());
+    h.pause_close();
+    EXPECT_FALSE(h.pause_is_open());
     EXPECT_FALSE(tree->is_paused());
 }
