@@ -9,6 +9,7 @@
 #include "engine/app/windowed_app.h"
 #include "engine/core/user_files.h"
 #include "engine/res/resources.h"
+#include "meta/front_hooks.h"
 #include "meta/start_scene.h"
 #include "services/device_host.h"
 #include "services/engine_font_source.h"
@@ -84,6 +85,7 @@ int run_windowed(const engine::Args& args) {
 int game_main(const engine::Args& args) {
     if (args.headless()) return HeadlessRunner::run(args);
     engine::Resources::find_roots_for_program();
+    install_front_hooks();
     const int code = run_windowed(args);
     // A renderer change asked for a fresh start; the tree and its save are gone by now.
     EngineDeviceHost::restart_if_asked();
