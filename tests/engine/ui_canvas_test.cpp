@@ -209,6 +209,18 @@ TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
     const auto& batches = ui.canvas().batches();
     EXPECT_TRUE(std::any_of(batches.begin(), batches.end(), [](const CanvasBatch& b) { return b.premultiplied; }));
 
+    // A sub-viewport nested in another renders first, and the outer one shows its picture.
+    auto* inner_box = add<SubViewportContainer>(sub);
+    inner_box->set_rect(Rect2(0, 0, 32, 32));
+    auto* inner = add<SubViewport>(inner_box, glm::ivec2(32, 32));
+    add<Control>(inner)->draw_fn = [](Control&, Canvas& cv) { cv.draw_rect(Rect2(0, 0, 8, 8), glm::vec4(1)); };
+    sub->request_update();
+    ui.render(*vp, 0, {400, 300});
+    EXPECT_EQ(inner->times_rendered(), 1);
+    const auto& outer = sub->canvas().batches();
+    EXPECT_TRUE(std::any_of(outer.begin(), outer.end(), [&](const CanvasBatch& b) { return b.texture == inner->texture(); }));
+    sub->remove_child(inner_box);
+
     UiEvent e;
     e.kind = UiEventKind::MouseButton;
     e.button = MOUSE_LEFT;
@@ -266,7 +278,7 @@ TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
     sub->set_size({0, 0});
     sub->request_update();
     ui.render(*vp, 0, {400, 300});
-    EXPECT_EQ(sub->times_rendered(), 3);
+    EXPECT_EQ(sub->times_rendered(), 4);
     ui.render(*vp, 0, {0, 0});  // a minimised window
     vp->remove_child(box);  // frees its target while the device lives
 }
