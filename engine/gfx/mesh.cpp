@@ -183,7 +183,9 @@ void Mesh::upload(Device& dev) {
 }
 
 int Mesh::choose_lod(const Surface& s, float distance, float bias, float threshold) {
-    if (s.data.lods.empty() || bias <= 0.0f) return s.data.lods.empty() ? -1 : static_cast<int>(s.data.lods.size()) - 1;
+    // A threshold of 0 keeps every surface at full detail, whatever its lists.
+    if (s.data.lods.empty() || threshold <= 0.0f) return -1;
+    if (bias <= 0.0f) return static_cast<int>(s.data.lods.size()) - 1;
     // The length of detail that may be lost grows with distance and shrinks with the bias.
     const float accepted = std::max(0.0f, distance) * threshold / bias;
     int pick = -1;

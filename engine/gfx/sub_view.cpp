@@ -30,8 +30,8 @@ void SubView::set_size(int w, int h) {
 }
 
 void SubView::draw(Renderer& r) {
-    if (update == Update::Disabled) return;
-    if (update == Update::Once && !_pending) return;
+    if (update == Update::Disabled && !_asked) return;
+    if (update == Update::Once && !_pending && !_asked) return;
     Device& dev = r.device();
     if (_dev != &dev || _renderer != &r) release();
     _dev = &dev;
@@ -63,7 +63,7 @@ void SubView::draw(Renderer& r) {
         v.lod_threshold = lod_threshold;
         r.render(world, camera, v);
     }
-    _pending = false;
+    _pending = _asked = false;
     _drawn++;
 }
 

@@ -15,6 +15,8 @@ class Renderer;
 
 class SubView {
 public:
+    // Always: every frame. Once: on the first frame, after each resize and when asked.
+    // Disabled: only when asked (request_update), one drawing per request.
     enum class Update { Always, Once, Disabled };
 
     SubView(int width, int height);
@@ -34,8 +36,8 @@ public:
     void set_size(int w, int h);
     int width() const { return _w; }
     int height() const { return _h; }
-    // Asks for one more drawing (Once views draw on the next frame after this).
-    void request_update() { _pending = true; }
+    // Asks for one more drawing, on the next frame.
+    void request_update() { _asked = true; }
     // The picture; the same object across resizes. Bottom row first (flipped_y).
     std::shared_ptr<Texture> texture() const { return _texture; }
     int times_drawn() const { return _drawn; }
@@ -50,7 +52,8 @@ private:
     Renderer* _renderer = nullptr;  // keeps the view's intermediate pictures
     TargetHandle _target = 0;
     int _w, _h;
-    bool _pending = true;
+    bool _pending = true;  // Once views: not drawn since made or resized
+    bool _asked = false;
     bool _resized = true;
     int _drawn = 0;
     std::shared_ptr<Texture> _texture;

@@ -44,6 +44,7 @@ TEST(MeshLod, ListChosenByDistanceAndBias) {
     for (const Case& c : cases) EXPECT_EQ(Mesh::choose_lod(s, c.dist, c.bias), c.want) << c.dist << " " << c.bias;
     EXPECT_EQ(Mesh::choose_lod(surface_with_lods({}), 1000.0f, 1.0f), -1);
     EXPECT_EQ(Mesh::choose_lod(s, 1000.0f, 1.0f, 0.0f), -1) << "threshold 0 keeps full detail";
+    EXPECT_EQ(Mesh::choose_lod(surface_with_lods({0.0f}), 1000.0f, 1.0f, 0.0f), -1) << "even a list of length 0";
 }
 
 TEST(MeshLod, ListsAreSortedAndRangesFollowTheMainList) {
@@ -219,6 +220,32 @@ TEST_F(NullScene, DestroyedSubViewFreesItsPictures) {
     }
     EXPECT_EQ(dev.live_targets(), before);
     r->render_sub_views();
+}
+
+TEST_F(NullScene, SubViewUpdateModes) {
+    auto once = std::make_shared<SubView>(32, 32), asked = std::make_shared<SubView>(32, 32);
+    once->update = SubView::Update::Once;
+    asked->update = SubView::Update::Disabled;
+    r->add_sub_view(once);
+    r->add_sub_view(asked);
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; i++) r->render_sub_views();
+    };
+    frames(3);
+    EXPECT_EQ(once->times_drawn(), 1) << "drawn on its first frame only";
+    EXPECT_EQ(asked->times_drawn(), 0) << "not drawn unless asked";
+    once->set_size(48, 32);
+    asked->set_size(48, 32);
+    once->request_update();
+    frames(2);
+    EXPECT_EQ(once->times_drawn(), 2) << "a resize and a request in one frame make one drawing";
+    EXPECT_EQ(asked->times_drawn(), 0);
+    asked->request_update();
+    frames(2);
+    EXPECT_EQ(asked->times_drawn(), 1);
+    once->update = SubView::Update::Always;
+    frames(2);
+    EXPECT_EQ(once->times_drawn(), 4);
 }
 
 TEST(ShaderVariants, AssembledCachedAndCompiledOnce) {
