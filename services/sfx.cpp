@@ -16,7 +16,6 @@
 #include "services/perf_probe.h"
 #include "services/save.h"
 #include "services/service_lookup.h"
-#include "services/sfx_link.h"
 
 namespace zk {
 
@@ -52,10 +51,7 @@ Sfx::Sfx(std::shared_ptr<engine::AudioServer> server) : engine::Node("Sfx"), _se
         }
     }
     _rng.randomize();
-    _battle = std::make_unique<SfxLink>(*this);
 }
-
-SfxService& Sfx::battle() { return *_battle; }
 
 Sfx::~Sfx() {
     if (_owns_current && engine::AudioServer::current() == _server.get()) engine::AudioServer::set_current(nullptr);
@@ -137,20 +133,32 @@ std::shared_ptr<engine::AudioStream> Sfx::_stream(std::string_view name) {
 // ---------------------------------------------------------------------------------------------
 // One-shots
 
-void Sfx::play(std::string_view name, double vol, double pitch, Position pos) {
-    if (_muted || vol <= 0.0) return;
+// The next player of a pool (kind 0 flat, 1 screen, 2 world) loaded with the sound, or nullptr
+// when the sound is dropped.
+engine::AudioPlayer* Sfx::next_player(int kind, std::string_view name, double vol, double pitch) {
+    if (_muted || vol <= 0.0) return nullptr;
     std::shared_ptr<engine::AudioStream> s = _stream(name);
-    if (!s) return;
-    const int kind = static_cast<int>(pos.index());
     Pool& pool = _pools[kind];
-    if (pool.players.empty()) return;
+    if (!s || pool.players.empty()) return nullptr;
     engine::AudioPlayer* p = pool.players[pool.next];
     pool.next = (pool.next + 1) % pool.players.size();
     p->stream = std::move(s);
     p->volume_db = db(vol);
     p->pitch_scale = static_cast<float>(pitch);
-    if (const auto* sp = std::get_if<glm::vec2>(&pos)) p->screen_pos = *sp;
-    if (const auto* wp = std::get_if<glm::vec3>(&pos)) p->world_pos = *wp;
+    return p;
+}
+
+void Sfx::play(std::string_view name, double vol, double pitch, std::optional<V3> world) {
+    engine::AudioPlayer* p = next_player(world ? 2 : 0, name, vol, pitch);
+    if (!p) return;
+    if (world) p->world_pos = glm::vec3(*world);
+    p->play(0.0);
+}
+
+void Sfx::play(std::string_view name, double vol, double pitch, ScreenPoint screen) {
+    engine::AudioPlayer* p = next_player(1, name, vol, pitch);
+    if (!p) return;
+    p->screen_pos = screen.p;
     p->play(0.0);
 }
 

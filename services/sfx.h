@@ -17,7 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -26,6 +26,7 @@
 #include "engine/core/rng.h"
 #include "engine/core/signal.h"
 #include "engine/scene/node.h"
+#include "sim/sfx_service.h"
 
 namespace zk::engine {
 class AudioServer;
@@ -35,13 +36,13 @@ class AudioStream;
 
 namespace zk {
 
-class SfxService;
-class SfxLink;
-
-class Sfx : public engine::Node {
+// The node is also the battle's audio seam (GameSim::sfx), found as the root's child "Sfx".
+class Sfx : public engine::Node, public SfxService {
 public:
-    // None, a screen point (pixels) or a world point.
-    using Position = std::variant<std::monostate, glm::vec2, glm::vec3>;
+    // A point on the screen in pixels, for the screen-positioned players.
+    struct ScreenPoint {
+        glm::vec2 p{0.0f};
+    };
 
     static constexpr const char* DIR = "assets/audio/";
     static constexpr int POOL_FLAT = 20;
@@ -58,15 +59,18 @@ public:
 
     void init();
 
-    void play(std::string_view name, double vol = 1.0, double pitch = 1.0, Position pos = {});
-    void set_loop(std::string_view name, double vol = 1.0, double fade = 1.2);
-    int loop(std::string_view name, double vol = 1.0);
-    void set_loop_vol(int id, double vol, double fade = 1.2);
-    void stop_loop(int id, double fade = 0.8);
+    // A one-shot: flat without a position, else at a world point.
+    void play(std::string_view name, double vol = 1.0, double pitch = 1.0,
+              std::optional<V3> world = std::nullopt) override;
+    void play(std::string_view name, double vol, double pitch, ScreenPoint screen);
+    void set_loop(std::string_view name, double vol = 1.0, double fade = 1.2) override;
+    int loop(std::string_view name, double vol = 1.0) override;
+    void set_loop_vol(int id, double vol, double fade = 1.2) override;
+    void stop_loop(int id, double fade = 0.8) override;
     void bed_to(double v, double fade = 1.0);
-    void duck(double depth = 0.45, double hold = 0.35, double back = 0.9);
-    void music(std::string_view state);
-    void music_anger(double anger);
+    void duck(double depth = 0.45, double hold = 0.35, double back = 0.9) override;
+    void music(std::string_view state) override;
+    void music_anger(double anger) override;
     void toggle_music();
     void voice(std::string_view name, double vol = 1.0);
     void stop_voice();
@@ -78,7 +82,7 @@ public:
     double volume() const { return _volume; }
     bool muted() const { return _muted; }
     bool music_on() const { return _music_on; }
-    int tension() const { return _tension; }
+    int tension() const override { return _tension; }
     bool in_game() const { return _in_game; }
 
     engine::Signal<> changed;
@@ -96,8 +100,6 @@ public:
     double bed_level() const { return _bed; }
     double main_factor() const { return _main; }
     engine::AudioServer& server() { return *_server; }
-    // The battle's audio seam served by this service (GameSim::sfx); lives as long as the service.
-    SfxService& battle();
 
 protected:
     void _process(double dt) override;
@@ -118,6 +120,7 @@ private:
     void store();
     void follow_camera();
     void hook_buttons();
+    engine::AudioPlayer* next_player(int kind, std::string_view name, double vol, double pitch);
 
     std::shared_ptr<engine::AudioServer> _server;
     bool _owns_current = false;
@@ -134,7 +137,6 @@ private:
     bool _inited = false;
     engine::Rng _rng;
     engine::ScopedConnection _on_enter;
-    std::unique_ptr<SfxLink> _battle;
 };
 
 }  // namespace zk

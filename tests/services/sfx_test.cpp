@@ -19,7 +19,6 @@
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/button.h"
 #include "services/save.h"
-#include "services/sfx_link.h"
 
 using namespace zk;
 namespace fs = std::filesystem;
@@ -139,12 +138,12 @@ TEST_F(SfxTest, TwentyFirstFlatSoundCutsTheFirst) {
     EXPECT_FLOAT_EQ(first->pitch_scale, 1.3f);
     EXPECT_TRUE(first->is_playing());
     // Screen and world points go to their own pools.
-    s->play("baton_hit", 1.0, 1.0, glm::vec2(10, 20));
-    s->play("baton_hit", 1.0, 1.0, glm::vec3(1, 1.2f, 2));
+    s->play("baton_hit", 1.0, 1.0, Sfx::ScreenPoint{{10, 20}});
+    s->play("baton_hit", 1.0, 1.0, V3(1, 1.2, 2));
     EXPECT_TRUE(s->pool_player(1, 0)->is_playing());
     EXPECT_EQ(s->pool_player(2, 0)->world_pos, glm::vec3(1, 1.2f, 2));
     // Dropped when silent or muted.
-    s->play("baton_hit", 0.0, 1.0, glm::vec2(1, 1));
+    s->play("baton_hit", 0.0, 1.0, Sfx::ScreenPoint{{1, 1}});
     EXPECT_FALSE(s->pool_player(1, 1)->is_playing());
 }
 
@@ -331,7 +330,7 @@ TEST_F(SfxTest, VoiceLineDipsTheRestAndMutingStopsIt) {
 TEST_F(SfxTest, PauseHoldsLoopsAndWorldSoundsWhileFadesCount) {
     Sfx* s = start();
     s->set_loop("crowd_idle_loop", 1.0, 1.0);
-    s->play("baton_hit", 1.0, 1.0, glm::vec3(0, 1.2f, 0));
+    s->play("baton_hit", 1.0, 1.0, V3(0, 1.2, 0));
     s->play("ui_click");
     tree->set_paused(true);
     frames(1.0);
@@ -368,8 +367,10 @@ TEST_F(SfxTest, ButtonsClickUnlessMarkedWhenTheyEnterTheTree) {
 
 TEST_F(SfxTest, BattleSeamForwardsToTheService) {
     Sfx* s = start();
-    SfxLink link(*s);
-    SfxService& seam = link;
+    // The battle finds the node by name and talks to it through the seam.
+    auto* seam_ptr = dynamic_cast<SfxService*>(tree->root()->find_child("Sfx", false));
+    ASSERT_NE(seam_ptr, nullptr);
+    SfxService& seam = *seam_ptr;
     seam.play("baton_hit", 0.7, 1.1, V3(3.0, 1.2, -4.0));
     EXPECT_EQ(s->pool_player(2, 0)->world_pos, glm::vec3(3.0f, 1.2f, -4.0f));
     seam.play("baton_hit");
