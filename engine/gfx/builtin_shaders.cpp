@@ -8,7 +8,7 @@ const char* LIGHTING = R"(// Lighting for lit shaders: sun with shadows, point l
 #ifdef ZK_FRAGMENT
 uniform vec3 zk_sun_dir;        // direction the sunlight travels
 uniform vec3 zk_sun_color;      // colour x energy
-uniform int zk_light_mask;      // bit 0: the sun lights this object; bit 1 + i: point light i does
+uniform int zk_light_mask;      // bit 0: the sun lights this object; bit 1 + i: point light i; bit 9 + i: directional light i
 uniform int zk_shadow_on;
 uniform sampler2DArray zk_shadow_map;
 uniform mat4 zk_shadow_mat0;
@@ -21,6 +21,9 @@ uniform vec4 zk_point_col[8];   // colour x energy, attenuation exponent
 uniform int zk_fog_on;
 uniform vec3 zk_fog_color;      // colour x energy
 uniform vec4 zk_fog_params;     // density, begin, end, curve
+uniform int zk_dir_count;       // directional lights besides the sun (no shadows)
+uniform vec4 zk_dir_dir[3];     // direction the light travels
+uniform vec4 zk_dir_col[3];     // colour x energy
 
 float zk_shadow(vec3 world_pos, vec3 n) {
 #ifdef ZK_SHADOW_PASS
@@ -64,6 +67,12 @@ vec3 zk_light(vec3 albedo, vec3 n, vec3 world_pos, float roughness, float metall
     if ((zk_light_mask & 1) != 0) {
         vec3 l = -zk_sun_dir;
         if (dot(n, l) > 0.0) col += zk_brdf(albedo, n, v, l, roughness, metallic) * zk_sun_color * zk_shadow(world_pos, n);
+    }
+    for (int i = 0; i < 3; i++) {
+        if (i >= zk_dir_count) break;
+        if ((zk_light_mask & (512 << i)) == 0) continue;
+        vec3 l = -zk_dir_dir[i].xyz;
+        if (dot(n, l) > 0.0) col += zk_brdf(albedo, n, v, l, roughness, metallic) * zk_dir_col[i].rgb;
     }
     for (int i = 0; i < 8; i++) {
         if (i >= zk_point_count) break;

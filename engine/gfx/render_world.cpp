@@ -33,6 +33,7 @@ void RenderWorld::clear() {
     multimeshes.clear();
     point_lights.clear();
     sun.reset();
+    directional_lights.clear();
     environment.reset();
 }
 

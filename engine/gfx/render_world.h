@@ -87,6 +87,7 @@ struct Environment {
 class RenderWorld {
 public:
     static constexpr int MAX_POINT_LIGHTS = 8;
+    static constexpr int MAX_DIRECTIONAL_LIGHTS = 3;  // besides the sun
 
     void add(std::shared_ptr<MeshInstance> m) { meshes.push_back(std::move(m)); }
     void add(std::shared_ptr<MultiMeshInstance> m) { multimeshes.push_back(std::move(m)); }
@@ -99,7 +100,9 @@ public:
     std::vector<std::shared_ptr<MeshInstance>> meshes;
     std::vector<std::shared_ptr<MultiMeshInstance>> multimeshes;
     std::vector<std::shared_ptr<PointLight>> point_lights;
-    std::shared_ptr<DirectionalLight> sun;
+    std::shared_ptr<DirectionalLight> sun;  // the one directional light that casts shadows
+    // Further directional lights (key and rim lights of a preview); they cast no shadows.
+    std::vector<std::shared_ptr<DirectionalLight>> directional_lights;
     std::shared_ptr<Environment> environment;
     double time = 0.0;  // seconds, given to shaders as zk_time
 };

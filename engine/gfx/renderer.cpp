@@ -37,6 +37,9 @@ enum Builtin {
     B_FOG_ON,
     B_FOG_COLOR,
     B_FOG_PARAMS,
+    B_DIR_COUNT,
+    B_DIR_DIR,
+    B_DIR_COL,
     B_COUNT
 };
 
@@ -44,8 +47,11 @@ const char* const BUILTIN_NAMES[B_COUNT] = {
     "zk_model",       "zk_view",       "zk_projection", "zk_camera_pos",  "zk_time",         "zk_viewport",
     "zk_sun_dir",     "zk_sun_color",  "zk_light_mask", "zk_shadow_on",   "zk_shadow_map",   "zk_shadow_mat0",
     "zk_shadow_mat1", "zk_shadow_params", "zk_ambient", "zk_point_count", "zk_point_pos",    "zk_point_col",
-    "zk_fog_on",      "zk_fog_color",  "zk_fog_params",
+    "zk_fog_on",      "zk_fog_color",  "zk_fog_params", "zk_dir_count",   "zk_dir_dir",      "zk_dir_col",
 };
+
+// Light-mask bits: 0 the sun, 1..8 the point lights, 9..11 the other directional lights.
+constexpr int DIR_MASK_SHIFT = 1 + RenderWorld::MAX_POINT_LIGHTS;
 
 constexpr int SHADOW_UNIT = DrawCall::MAX_TEXTURES - 1;
 
@@ -226,7 +232,10 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
         int m = 0;
         if (sun && (layers & sun->cull_mask)) m |= 1;
         for (size_t i = 0; i < world.point_lights.size() && i < RenderWorld::MAX_POINT_LIGHTS; i++)
-            if (layers & world.point_lights[i]->cull_mask) m |= 2 << i;
+            if (world.point_lights[i] && (layers & world.point_lights[i]->cull_mask)) m |= 2 << i;
+        for (size_t i = 0; i < world.directional_lights.size() && i < RenderWorld::MAX_DIRECTIONAL_LIGHTS; i++)
+            if (world.directional_lights[i] && (layers & world.directional_lights[i]->cull_mask))
+                m |= 1 << (DIR_MASK_SHIFT + i);
         return m;
     };
 
@@ -377,6 +386,22 @@ void Renderer::setup_frame_values(RenderWorld& world, const Camera3D& cam, float
     _values[B_POINT_COUNT] = n;
     _values[B_POINT_POS] = pos;
     _values[B_POINT_COL] = col;
+    std::vector<glm::vec4> ddir(RenderWorld::MAX_DIRECTIONAL_LIGHTS, glm::vec4(0, -1, 0, 0)),
+        dcol(RenderWorld::MAX_DIRECTIONAL_LIGHTS, glm::vec4(0.0f));
+    int nd = 0;
+    for (const auto& d : world.directional_lights) {
+        if (nd >= RenderWorld::MAX_DIRECTIONAL_LIGHTS) break;
+        // Like point lights, a hidden one keeps its slot and mask bit but adds nothing.
+        const bool on = d && d->visible && d->energy > 0.0f && glm::length(d->direction) > 0.0f;
+        if (on) {
+            ddir[nd] = glm::vec4(glm::normalize(d->direction), 0.0f);
+            dcol[nd] = glm::vec4(lin(d->color) * d->energy, 0.0f);
+        }
+        nd++;
+    }
+    _values[B_DIR_COUNT] = nd;
+    _values[B_DIR_DIR] = ddir;
+    _values[B_DIR_COL] = dcol;
     const bool fog = env && env->fog_enabled;
     _values[B_FOG_ON] = fog ? 1 : 0;
     _values[B_FOG_COLOR] = env ? lin(env->fog_color) * env->fog_energy : glm::vec3(0.0f);

@@ -96,6 +96,51 @@ void main() { zk_frag = texture(layers, vec3(0.5, 0.5, float(layer))); }
     renderer->set_render_scale(1.0f);
 }
 
+// A preview-style sub-view: transparent, multisampled, an off-centre frustum, a key and a rim
+// light besides the (absent) sun.
+TEST_F(GlFixture, SubViewWithTwoDirectionalLightsAndOffCentreFrustum) {
+    ASSERT_TRUE(dev);
+    constexpr int S = 96;
+    auto sv = std::make_shared<SubView>(S, S);
+    sv->msaa = 4;
+    sv->transparent_bg = true;
+    auto ball = std::make_shared<MeshInstance>();
+    ball->mesh = std::make_shared<Mesh>();
+    auto white = std::make_shared<StandardMaterial>();
+    ball->mesh->add_surface(PrimitiveMesh::sphere(0.6f, 32, 16), white);
+    sv->world.add(ball);
+    auto key = std::make_shared<DirectionalLight>(), rim = std::make_shared<DirectionalLight>();
+    key->direction = {1.0f, 0.0f, -0.2f};  // from the left
+    key->color = {1.0f, 0.2f, 0.2f};
+    key->energy = 2.0f;
+    rim->direction = {-1.0f, 0.0f, -0.2f};  // from the right
+    rim->color = {0.2f, 0.2f, 1.0f};
+    rim->energy = 2.0f;
+    sv->world.directional_lights = {key, rim};
+    sv->camera.look_at_from({0.0f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f});
+    sv->camera.fov = 30.0f;
+    sv->camera.frustum_offset = {0.0f, -0.5f};  // the subject sits higher in the picture
+    renderer->add_sub_view(sv);
+    renderer->render_sub_views();
+    Image img = read(sv->target(), S, S);
+    save(img, "preview_sub_view.png");
+
+    const glm::vec2 c = sv->camera.unproject_position({0.0f, 0.0f, 0.0f}, {S, S});
+    EXPECT_NEAR(c.y, S / 2 - S / 4, 1.0f) << "half a half-height up";
+    EXPECT_GT(img.get_pixel(static_cast<int>(c.x), static_cast<int>(c.y)).a, 0.99f);
+    EXPECT_LT(img.get_pixel(static_cast<int>(c.x), S - 4).a, 0.01f) << "transparent below the subject";
+    const glm::vec2 left = sv->camera.unproject_position({-0.45f, 0.0f, 0.35f}, {S, S});
+    const glm::vec2 right = sv->camera.unproject_position({0.45f, 0.0f, 0.35f}, {S, S});
+    auto at = [&](const Image& i, glm::vec2 p) { return i.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    EXPECT_GT(at(img, left).r, at(img, left).b + 0.3f) << "the key light's side";
+    EXPECT_GT(at(img, right).b, at(img, right).r + 0.3f) << "the rim light's side";
+    key->visible = false;
+    renderer->render_sub_views();
+    img = read(sv->target(), S, S);
+    EXPECT_LT(at(img, left).r, 0.05f) << "a hidden light adds nothing";
+    EXPECT_GT(at(img, right).b, 0.3f);
+}
+
 // A flat emitter of a known linear value filling the view, through each curve of the post chain.
 TEST_F(GlFixture, ToneMapCurvesExposureAndWhite) {
     ASSERT_TRUE(dev);
