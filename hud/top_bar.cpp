@@ -360,9 +360,11 @@ void TopBar::draw_meter(engine::Canvas& c, glm::vec2 p, int row, double value) {
 
     // Texts: the name, one space, the state word.
     const float col_x = p.x + 270, col_w = 92, base = p.y + 11.5f;
-    const std::string name = Tr::t(m.name) + " ";
+    const std::string name = Tr::t(m.name);
     const std::string word = Tr::t(state_word(row, phase, value));
-    const float nw = HudText::width(f, 11, name);
+    // Laid-out widths leave out trailing spaces, so the space after the name is measured apart.
+    const float space = HudText::width(f, 11, "a a") - HudText::width(f, 11, "aa");
+    const float nw = HudText::width(f, 11, name) + space;
     if (fa) {
         HudText::draw(c, f, 11, name, col_x, base, col_w, HAlign::Right, LABEL);
         HudText::draw_clipped(c, fb, 11, word, col_x, base, std::max(0.0f, col_w - nw), HAlign::Right, VALUE);

@@ -1,0 +1,92 @@
+// The battle HUD drawn over a running battle on Mesa's software GL, saved as render/hud.png to
+// look at: the top bar with Persian labels, the command bar, an open squad card, toasts, the
+// hint chip, the minimap and a site tag.
+#include <gtest/gtest.h>
+
+#include "engine/gfx/image.h"
+#include "engine/res/resources.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/text/font.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/viewport.h"
+#include "hud/game_hud.h"
+#include "hud/tr.h"
+#include "tests/engine/render/gl_fixture.h"
+#include "tests/hud/hud_fixture.h"
+
+namespace zk {
+namespace {
+
+constexpr int PW = 1240, PH = 700;
+
+class HudRender : public engine::test::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        engine::Resources::set_roots({ZK_SOURCE_DIR});
+        engine::TargetDesc d;
+        d.w = PW;
+        d.h = PH;
+        d.depth = false;
+        page = dev->create_target(d);
+    }
+    void TearDown() override {
+        tree.reset();
+        ui.reset();
+        engine::Font::set_default(nullptr);
+        GlFixture::TearDown();
+    }
+    engine::TargetHandle page = 0;
+    std::unique_ptr<engine::SceneTree> tree = std::make_unique<engine::SceneTree>();
+    std::unique_ptr<engine::UiRenderer> ui;
+};
+
+TEST_F(HudRender, BattleHudOverARunningBattle) {
+    engine::Font::set_default(HudStyle::font());
+    ui = std::make_unique<engine::UiRenderer>(*dev);
+    auto* vp = tree->root()->emplace_child<engine::Viewport>();
+    vp->set_size({PW, PH});
+
+    test::TestDistrict district;
+    GameSim sim;
+    ForceAllocation L = GC::fallback_loadout(2);
+    sim.setup(&district, nullptr, SimStage{}, L, false, 0, 5);
+    sim.ops->apply_stage(L);
+    sim.spawn_initial();
+    auto* hud = vp->emplace_child<GameHud>();
+    auto cam = std::make_unique<test::FlatCamera>();
+    test::FlatCamera* c = cam.get();
+    hud->set_camera(std::move(cam));
+    hud->setup(&sim, nullptr, nullptr, &district);
+    hud->refresh();
+    for (int i = 0; i < 30 * 40; ++i) sim.step(GC::DT);
+    sim.sites[0].off = false;
+    c->t = sim.sites[0].p + V2(8.0, -6.0);
+    c->ppm = 8.0;
+    sim.select({sim.squads[0]});
+    hud->on_card_picked(sim.squads[1], false);
+    hud->note("منع رفت‌وآمد اعلام شد", "Curfew announced");
+    hud->note("مذاکره به نتیجه نرسید — جمعیت عصبانی‌تر شد", "Talks failed — the crowd is angrier");
+    hud->on_hint("جمعیتی در برد پرتاب نیست", "No crowd within throwing range", 5.0);
+    for (int i = 0; i < 40; ++i) {
+        tree->iterate(1.0 / 30.0);
+        hud->update(1.0 / 30.0);
+        ui->render(*vp, page, {PW, PH}, true, hex("#24332f"));
+    }
+    const engine::Image img = read(page, PW, PH);
+    save(img, "hud.png");
+
+    // Probes: the command bar's fill over the bottom, the top bar's dial ring, the minimap disc.
+    auto near = [](glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.12f; };
+    const glm::vec4 bg = hex("#24332f");
+    const glm::vec2 bar = hud->bar->position() + glm::vec2(hud->bar->size().x * 0.5f, 4.0f);
+    EXPECT_FALSE(near(img.get_pixel(static_cast<int>(bar.x), static_cast<int>(bar.y)), bg)) << "no command bar";
+    const glm::vec2 mm = hud->mm_layer->position() + glm::vec2(123, 123);
+    EXPECT_FALSE(near(img.get_pixel(static_cast<int>(mm.x) + 30, static_cast<int>(mm.y)), bg)) << "no minimap";
+    const float dial_x = hud->top_layer->position().x + hud->top->left_wing() + 36;
+    // The countdown ring starts at the top of the dial.
+    EXPECT_TRUE(near(img.get_pixel(static_cast<int>(dial_x), 46 - 32), HudStyle::TEAL)) << "no dial ring";
+}
+
+}  // namespace
+}  // namespace zk
