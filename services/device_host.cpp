@@ -48,7 +48,10 @@ std::string EngineDeviceHost::rendering_method() const {
     return is_mobile() ? "mobile" : "forward_plus";
 }
 
+double EngineDeviceHost::screen_dpi() const { return dpi > 0.0 ? dpi : engine::WindowedApp::screen_dpi(); }
+
 glm::ivec2 EngineDeviceHost::window_size() const {
+    if (const glm::ivec2 px = engine::WindowedApp::window_pixel_size(); px.x > 0) return px;
     const engine::Device* d = engine::Device::current();
     if (d && d->window_w() > 0) return {d->window_w(), d->window_h()};
     return {1280, 720};
@@ -57,7 +60,11 @@ glm::ivec2 EngineDeviceHost::window_size() const {
 std::string EngineDeviceHost::user_file(const std::string& name) const { return engine::user_path(name); }
 
 FrameTimes EngineDeviceHost::frame_times() const {
-    FrameTimes t = times;
+    FrameTimes t;
+    const engine::LoopTimes loop = engine::WindowedApp::last_frame_times();
+    t.proc_ms = loop.process_ms;
+    t.phys_ms = loop.physics_ms;
+    t.render_cpu_ms = loop.render_ms;
     if (const engine::Device* d = engine::Device::current()) {
         const engine::FrameStats& s = d->stats();
         t.draws = s.draw_calls;

@@ -60,7 +60,7 @@ public:
     std::string adapter_name() const override;
     double ram_bytes() const override;
     std::string rendering_method() const override;
-    double screen_dpi() const override { return dpi; }
+    double screen_dpi() const override;
     glm::ivec2 window_size() const override;
     glm::ivec2 viewport_size() const override { return window_size(); }
     std::string user_file(const std::string& name) const override;
@@ -86,8 +86,7 @@ public:
     glm::ivec2 content_size{0, 0};
     bool render_timing = false;
     bool restart_on_exit = false;
-    double dpi = 0.0;
-    FrameTimes times;  // the loop's measurements of the last frame
+    double dpi = 0.0;  // when set, in place of the display's own
 };
 
 }  // namespace zk
