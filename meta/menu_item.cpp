@@ -47,9 +47,19 @@ std::unique_ptr<engine::PanelContainer> MenuItem::key(const std::string& t) {
     sb->content_margin = {7, 1, 7, 2};
     auto p = MetaUI::panel(sb);
     p->size_flags_v = engine::SIZE_SHRINK_CENTER;
+    const V4 ink = MetaUI::hex("#c9d6d9");
+    // The game's fonts have no arrow glyphs: arrow keys show a drawn arrow of the text's size.
+    if (t == "↑" || t == "↓") {
+        const std::string d = t == "↑" ? "M12 19V5M6.5 10.5 12 5l5.5 5.5" : "M12 5v14M6.5 13.5 12 19l5.5-5.5";
+        const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24" )"
+                                R"(fill="none" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round" )"
+                                R"(stroke="#c9d6d9"><path d=")" + d + R"("/></svg>)";
+        auto arrow = MetaUI::img(MetaUI::svg_tex(svg, 1.0f), {10, 14});
+        p->add_child(std::move(arrow));
+        return p;
+    }
     I18n* i = find_service<I18n>("I18n");
-    auto l = MetaUI::lbl(t, 11, MetaUI::hex("#c9d6d9"), i ? MetaUI::font(i->raj(700, 1)) : nullptr,
-                         engine::TextAlign::Center);
+    auto l = MetaUI::lbl(t, 11, ink, i ? MetaUI::font(i->raj(700, 1)) : nullptr, engine::TextAlign::Center);
     p->add_child(std::move(l));
     return p;
 }

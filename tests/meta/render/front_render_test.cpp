@@ -1,0 +1,144 @@
+// The pause menu and the game-over screen on Mesa's software GL, over a stand-in battle
+// picture, in Persian (right to left) and English. Saved under render/ to look at.
+#include <gtest/gtest.h>
+
+#include "engine/gfx/image.h"
+#include "engine/ui/ui_renderer.h"
+#include "meta/game_over.h"
+#include "meta/meta_ui.h"
+#include "meta/pause.h"
+#include "services/i18n.h"
+#include "tests/engine/render/gl_fixture.h"
+#include "tests/meta/screen_fixture.h"
+
+namespace zk {
+namespace {
+
+constexpr int PW = 1024, PH = 600;
+
+struct Battle : engine::Control, PauseScene {
+    Battle() : engine::Control("Battle") {
+        mouse_filter = engine::MouseFilter::Ignore;
+        // A bright checker stands in for the 3D battle, so the dimming shows.
+        draw_fn = [](engine::Control& c, engine::Canvas& ci) {
+            for (int y = 0; y < 12; ++y)
+                for (int x = 0; x < 20; ++x)
+                    ci.draw_rect(engine::Rect2(x * 60.0f, y * 60.0f, 60, 60),
+                                 (x + y) % 2 ? MetaUI::hex("#6f8a5a") : MetaUI::hex("#a4b08c"));
+            (void)c;
+        };
+    }
+    std::vector<std::string> pause_stats() override { return {"۰۲:۴۵", "۱۸", "۲۱۴"}; }
+};
+
+class FrontRender : public engine::test::GlFixture {
+protected:
+    struct Screens : test::ScreenTest {
+        void TestBody() override {}
+    };
+    void SetUp() override {
+        GlFixture::SetUp();
+        engine::TargetDesc d;
+        d.w = PW;
+        d.h = PH;
+        d.depth = false;
+        page = dev->create_target(d);
+        ui = std::make_unique<engine::UiRenderer>(*dev);
+        s.start({PW, PH}, true);
+        auto b = std::make_unique<Battle>();
+        battle = b.get();
+        s.tree->set_current_scene(std::move(b));
+        battle->set_full_rect();
+    }
+    void TearDown() override {
+        if (Pause::is_open()) Pause::close_menu();
+        s.TearDown();
+        ui.reset();
+        GlFixture::TearDown();
+    }
+    engine::Image draw(const std::string& name) {
+        s.frames(40);  // entrance tweens done
+        ui->render(s.vp, page, {PW, PH}, true, glm::vec4(0, 0, 0, 1));
+        engine::Image img = read(page, PW, PH);
+        save(img, name);
+        return img;
+    }
+    // Columns of rect r holding bright ink.
+    static std::pair<int, int> ink_span(const engine::Image& img, const engine::Rect2& r, float above) {
+        int lo = 1 << 30, hi = -1;
+        for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.end().y); ++y)
+            for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.end().x); ++x)
+                if (engine::test::luma(img.get_pixel(x, y)) > above) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x);
+                }
+        return {lo, hi};
+    }
+    // The rectangle of c in page pixels.
+    static engine::Rect2 on_page(const engine::Control* c) {
+        const glm::mat3 m = c->global_transform();
+        const glm::vec2 a = glm::vec2(m * glm::vec3(0, 0, 1)), b = glm::vec2(m * glm::vec3(c->size(), 1));
+        return {a, b - a};
+    }
+
+    Screens s;
+    engine::TargetHandle page = 0;
+    std::unique_ptr<engine::UiRenderer> ui;
+    Battle* battle = nullptr;
+};
+
+TEST_F(FrontRender, PauseMenuInPersianAndSettingsInEnglish) {
+    Pause* p = Pause::open();
+    ASSERT_NE(p, nullptr);
+    const engine::Image fa = draw("pause_main_fa.png");
+    const engine::Rect2 panel = on_page(p->panel());
+    // The panel sits in the middle, darker than the dimmed battle around it.
+    EXPECT_NEAR(panel.pos.x + panel.size.x / 2, PW / 2.0f, 2.0f);
+    EXPECT_LT(engine::test::luma(fa.get_pixel(PW / 2, static_cast<int>(panel.end().y) - 30)), 0.12f);
+    // The backdrop dims the battle: a bright checker square reads dark.
+    EXPECT_LT(engine::test::luma(fa.get_pixel(30, PH / 2)), 0.45f);
+    // Right to left: the pause badge (teal) is at the panel's right, the row chevrons at its left.
+    const engine::Rect2 head(panel.pos.x, panel.pos.y, panel.size.x, 80);
+    int teal_right = 0;
+    for (int x = static_cast<int>(head.end().x) - 90; x < static_cast<int>(head.end().x); ++x) {
+        const glm::vec4 c = fa.get_pixel(x, static_cast<int>(head.pos.y) + 44);
+        if (c.g > 0.6f && c.r < 0.4f) ++teal_right;
+    }
+    EXPECT_GT(teal_right, 20);
+    // The first row's title ink hugs the row's right side.
+    ASSERT_FALSE(p->ring().empty());
+    const engine::Rect2 row = on_page(p->ring()[0]);
+    const auto [lo, hi] = ink_span(fa, engine::Rect2(row.pos.x + 10, row.pos.y + 6, row.size.x - 20, row.size.y - 12), 0.8f);
+    EXPECT_GT(hi, static_cast<int>(row.pos.x + row.size.x * 0.6f));
+
+    s.svc.i18n->set_lang("en");
+    p->go("settings");
+    draw("pause_settings_en.png");
+    p->ask("exit");
+    draw("pause_confirm_en.png");
+}
+
+TEST_F(FrontRender, GameOverWinAndLoss) {
+    GameOver* g = GameOver::show_result(false, "سپر");
+    ASSERT_NE(g, nullptr);
+    const engine::Image fa = draw("game_over_loss_fa.png");
+    // The heading in gold at the centre of the screen.
+    const engine::Rect2 h = on_page(g->heading());
+    int gold = 0;
+    for (int y = static_cast<int>(h.pos.y); y < static_cast<int>(h.end().y); ++y)
+        for (int x = static_cast<int>(h.pos.x); x < static_cast<int>(h.end().x); ++x) {
+            const glm::vec4 c = fa.get_pixel(x, y);
+            if (c.r > 0.8f && c.g > 0.6f && c.b < 0.6f) ++gold;
+        }
+    EXPECT_GT(gold, 40);
+    EXPECT_NEAR(h.pos.x + h.size.x / 2, PW / 2.0f, 3.0f);
+    // The dim layer covers the battle.
+    EXPECT_LT(engine::test::luma(fa.get_pixel(30, 30)), 0.3f);
+    s.svc.i18n->set_lang("en");
+    g->win = true;
+    s.svc.i18n->lang_changed.emit("en");
+    draw("game_over_win_en.png");
+}
+
+}  // namespace
+}  // namespace zk
