@@ -213,6 +213,13 @@ Renderer::Program* Renderer::program_for(Material& m, int flags) {
             u.name = d.name;
             u.location = _dev.uniform_location(p.handle, d.name.c_str());
             u.sampler = d.type == "sampler2D" ? 1 : d.type == "sampler2DArray" ? 2 : 0;
+            if (d.array == 0) {
+                if (d.type == "int" || d.type == "bool") u.kind = ValueKind::Integer;
+                else if (d.type == "float") u.kind = ValueKind::Float;
+                else if (d.type == "vec3") u.kind = ValueKind::Vec3;
+                else if (d.type == "vec4") u.kind = ValueKind::Vec4;
+                else if (d.type == "ivec4") u.kind = ValueKind::IVec4;
+            }
             u.fallback = zero_of(d);
             if (u.location >= 0 || _dev.is_null()) p.uniforms.push_back(u);
         }
@@ -220,6 +227,39 @@ Renderer::Program* Renderer::program_for(Material& m, int flags) {
     }
     _program_of[key] = {sh, &it->second};
     return &it->second;
+}
+
+const UniformValue* Renderer::material_value(const UniformRef& u, const Material& m) {
+    const UniformValue* v = m.param(u.name);
+    if (!v || v->empty()) return &u.fallback;
+    auto convert = [&](UniformValue c) {
+        if (_converted.size() == _converted.capacity()) return &u.fallback;  // never reallocate mid-draw
+        _converted.push_back(std::move(c));
+        return static_cast<const UniformValue*>(&_converted.back());
+    };
+    const float* f = v->get<float>();
+    const int* i = v->get<int>();
+    const bool* b = v->get<bool>();
+    switch (u.kind) {
+        case ValueKind::Integer:
+            if (f) return convert(static_cast<int>(*f));
+            break;
+        case ValueKind::Float:
+            if (i) return convert(static_cast<float>(*i));
+            if (b) return convert(*b ? 1.0f : 0.0f);
+            break;
+        case ValueKind::Vec3:
+            if (auto* c = v->get<glm::vec4>()) return convert(glm::vec3(*c));
+            break;
+        case ValueKind::Vec4:
+            if (auto* c = v->get<glm::vec3>()) return convert(glm::vec4(*c, 1.0f));
+            break;
+        case ValueKind::IVec4:
+            if (auto* c = v->get<glm::vec4>()) return convert(glm::ivec4(*c));
+            break;
+        case ValueKind::Other: break;
+    }
+    return v;
 }
 
 void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm::vec3& eye, float lod_threshold,
@@ -326,6 +366,8 @@ void Renderer::draw_items(std::vector<Item>& items) {
         c.instances = it.instances;
         c.state = it.state;
         _slots.clear();
+        _converted.clear();
+        _converted.reserve(it.program->uniforms.size());
         int unit = 0;
         for (const UniformRef& u : it.program->uniforms) {
             UniformSlot s;
@@ -347,11 +389,9 @@ void Renderer::draw_items(std::vector<Item>& items) {
                     if (unit >= SHADOW_UNIT) continue;
                     c.textures[unit] = {h, u.sampler == 2};
                     s.sampler_unit = unit++;
-                } else if (v && !v->empty()) {
-                    s.value = v;
                 } else {
                     // A value the material lacks reads as zero, never as another material's.
-                    s.value = &u.fallback;
+                    s.value = material_value(u, *it.material);
                 }
             }
             _slots.push_back(s);
@@ -602,17 +642,13 @@ void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, in
     it.state.cull = CullMode::None;
     it.state.blend = material.shader() ? material.shader()->modes().blend : BlendMode::None;
     _slots.clear();
+    _converted.clear();
+    _converted.reserve(p->uniforms.size());
     for (const UniformRef& u : p->uniforms) {
+        if (u.sampler) continue;
         UniformSlot s;
         s.location = u.location;
-        if (u.builtin >= 0) {
-            if (u.sampler) continue;
-            s.value = &_values[u.builtin];
-        } else {
-            const UniformValue* v = material.param(u.name);
-            if (u.sampler) continue;
-            s.value = v && !v->empty() ? v : &u.fallback;
-        }
+        s.value = u.builtin >= 0 ? &_values[u.builtin] : material_value(u, material);
         _slots.push_back(s);
     }
     DrawCall c;

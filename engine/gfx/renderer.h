@@ -73,11 +73,14 @@ public:
     enum Pass { COLOR = 0, SHADOW = 1, INSTANCED = 2, FULL_RECT = 4 };
 
 private:
+    // GLSL types a material value may be converted to (an int given for a float uniform ...).
+    enum class ValueKind { Other, Integer, Float, Vec3, Vec4, IVec4 };
     struct UniformRef {
         int location = -1;
         int builtin = -1;  // index into the renderer's own values; -1: a material parameter
         std::string name;
         int sampler = 0;   // 0 not a sampler, 1 sampler2D, 2 sampler2DArray
+        ValueKind kind = ValueKind::Other;
         UniformValue fallback;  // set when a material has no value (GL keeps the last one)
     };
     struct Program {
@@ -107,6 +110,9 @@ private:
     };
 
     Program* program_for(Material& m, int flags);
+    // The value a material gives a uniform, converted to the uniform's type when it differs;
+    // the uniform's zero when the material has none.
+    const UniformValue* material_value(const UniformRef& u, const Material& m);
     void collect(RenderWorld& world, const glm::mat4& view_proj, const glm::vec3& eye, float lod_threshold, bool shadow,
                  uint32_t layer_mask, std::vector<Item>& out);
     void draw_items(std::vector<Item>& items);
@@ -129,6 +135,7 @@ private:
     std::vector<Item> _opaque, _transparent, _casters;
     std::vector<UniformValue> _values;  // the renderer's own uniform values by builtin index
     std::vector<UniformSlot> _slots;
+    std::vector<UniformValue> _converted;  // per draw; reserved so pointers into it stay valid
     Program _post;
     TextureHandle _white = 0, _white_array = 0;
     BufferHandle _fs_buf = 0;

@@ -96,6 +96,59 @@ void main() { zk_frag = texture(layers, vec3(0.5, 0.5, float(layer))); }
     renderer->set_render_scale(1.0f);
 }
 
+// Every uniform kind a material can carry reaches the shader, also when given as a neighbouring
+// type (an int for a float, a colour for a vec3); one pixel column per check, green when it holds.
+TEST_F(GlFixture, UniformKindsReachTheShader) {
+    ASSERT_TRUE(dev);
+    constexpr int CHECKS = 9;
+    auto m = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(R"(uniform float f;
+uniform int i;
+uniform bool b;
+uniform vec2 v2;
+uniform vec3 c3;
+uniform vec4 c4;
+uniform ivec4 iv;
+uniform vec4 small[16];
+uniform vec4 table[144];
+#ifdef ZK_FRAGMENT
+void main() {
+    int k = int(gl_FragCoord.x);
+    bool ok = false;
+    if (k == 0) ok = f == 3.0;
+    else if (k == 1) ok = i == 7;
+    else if (k == 2) ok = b;
+    else if (k == 3) ok = v2 == vec2(0.5, 2.0);
+    else if (k == 4) ok = c3 == vec3(0.25, 0.5, 0.75);
+    else if (k == 5) ok = c4 == vec4(0.25, 0.5, 0.75, 1.0);
+    else if (k == 6) ok = iv == ivec4(1, -2, 3, 4);
+    else if (k == 7) ok = small[15] == vec4(5.0) && small[0] == vec4(1.0);
+    else if (k == 8) ok = table[143] == vec4(9.0, 8.0, 7.0, 6.0) && table[70] == vec4(70.0);
+    zk_frag = ok ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(1.0, 0.0, 0.0, 1.0);
+}
+#endif
+)"));
+    m->set_shader_parameter("f", 3);  // an int for a float
+    m->set_shader_parameter("i", 7.0f);
+    m->set_shader_parameter("b", true);
+    m->set_shader_parameter("v2", glm::vec2(0.5f, 2.0f));
+    m->set_shader_parameter("c3", glm::vec4(0.25f, 0.5f, 0.75f, 1.0f));  // a colour for a vec3
+    m->set_shader_parameter("c4", glm::vec3(0.25f, 0.5f, 0.75f));
+    m->set_shader_parameter("iv", glm::ivec4(1, -2, 3, 4));
+    std::vector<glm::vec4> small(16, glm::vec4(1.0f)), table(144);
+    small[15] = glm::vec4(5.0f);
+    for (int k = 0; k < 144; k++) table[k] = glm::vec4(static_cast<float>(k));
+    table[143] = {9.0f, 8.0f, 7.0f, 6.0f};
+    m->set_shader_parameter("small", small);
+    m->set_shader_parameter("table", table);
+    auto sv = std::make_shared<SubView>(CHECKS, 1);
+    sv->update = SubView::Update::Once;
+    sv->full_rect_material = m;
+    renderer->add_sub_view(sv);
+    renderer->render_sub_views();
+    const Image img = read(sv->target(), CHECKS, 1);
+    for (int k = 0; k < CHECKS; k++) EXPECT_GT(img.get_pixel(k, 0).g, 0.9f) << "check " << k;
+}
+
 // A preview-style sub-view: transparent, multisampled, an off-centre frustum, a key and a rim
 // light besides the (absent) sun.
 TEST_F(GlFixture, SubViewWithTwoDirectionalLightsAndOffCentreFrustum) {
