@@ -66,6 +66,9 @@ void CachedLayer::fit(float z) {
 }
 
 void CachedLayer::tick() {
+    // The widget's tooltips live in the sub-viewport; the screen asks this container for them.
+    const engine::Control* h = vp->hovered();
+    tooltip_text = h ? h->tooltip_text : std::string();
     // Nodes added (or removed) below the widget since the last frame are watched from now on.
     if (count_nodes() != _watched) {
         watch_all();

@@ -164,7 +164,6 @@ void GameHud::setup(GameSim* s, CameraRig* r, InputCtl* in, DistrictView* distri
     root->viewport()->size_changed.connect(*this, [this] { _fit(); });
 
     retranslate();
-    _fit();
 }
 
 void GameHud::build_cmd_bar() {
@@ -244,7 +243,8 @@ void GameHud::retranslate() {
     }
     redraw_ops();
     for (auto& [sq, card] : _cards) card->retranslate();
-    top->refresh();
+    // The bar's width follows its labels: lay out again so it stays centred.
+    _fit();
     refresh();
 }
 

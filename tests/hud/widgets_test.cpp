@@ -8,6 +8,8 @@
 #include "engine/gfx/canvas.h"
 #include "hud/tr.h"
 #include "hud_fixture.h"
+#include "services/i18n.h"
+#include "services/service_lookup.h"
 #include "sim/crowd_ctl.h"
 
 namespace zk::test {
@@ -316,6 +318,58 @@ TEST_F(HudTest, FeedKeepsFiveCardsAndTheCloseLastsOneRun) {
     hud->on_id_card(card);
     EXPECT_TRUE(hud->id_feed->is_visible());
     EXPECT_EQ(hud->id_list->child_count(), 1u);
+}
+
+}  // namespace
+}  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+// ---------------------------------------------------------------- language
+
+struct EnglishHud : HudTest {
+    I18n* i18n = nullptr;
+    void SetUp() override {
+        set_main_tree(&tree);
+        i18n = tree.root()->emplace_child<I18n>();
+        HudTest::SetUp();
+    }
+    void TearDown() override {
+        set_main_tree(nullptr);
+        HudTest::TearDown();
+    }
+};
+
+TEST_F(EnglishHud, ASwitchRelabelsAtOnceAndShownToastsKeepTheirLanguage) {
+    Toast* fa = hud->note("منع رفت‌وآمد اعلام شد", "Curfew announced");
+    EXPECT_EQ(fa->txt, "منع رفت‌وآمد اعلام شد");
+    const float w_fa = hud->top->W;
+    i18n->set_lang("en");
+    EXPECT_EQ(fa->txt, "منع رفت‌وآمد اعلام شد");
+    EXPECT_EQ(hud->note("ایست بازرسی برپا شد", "Checkpoint set up")->txt, "Checkpoint set up");
+    EXPECT_EQ(hud->ops_tab->tooltip_text, "Special operations");
+    EXPECT_EQ(hud->id_title->text(), "Aerial ID");
+    for (CmdButton* b : hud->_btns) {
+        if (b->key == "arrest") {
+            EXPECT_EQ(b->tooltip_text.rfind("Arrest — ", 0), 0u);
+        }
+    }
+    EXPECT_EQ(hud->_cards.begin()->second->tooltip_text.rfind("Squad ", 0), 0u);
+    const Site& s = sim.sites[0];
+    EXPECT_EQ(hud->_site_tags[0]->label, s.name_en.empty() ? Tr::t(s.name) : s.name_en);
+    EXPECT_NE(hud->top->W, w_fa);  // labels measured again
+    EXPECT_NEAR(hud->top_layer->position().x, std::round(620 - hud->top->W / 2), 1.0f);
+}
+
+TEST_F(HudTest, MuteAndMusicToggleWithoutAnAudioService) {
+    EXPECT_FALSE(hud->top->muted);
+    hud->toggle_mute();
+    EXPECT_TRUE(hud->top->muted);
+    hud->toggle_music();
+    EXPECT_TRUE(hud->top->music_off);
+    hud->toggle_music();
+    EXPECT_FALSE(hud->top->music_off);
 }
 
 }  // namespace
