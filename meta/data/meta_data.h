@@ -7,6 +7,7 @@
 // - Briefing: IN_METERS (national meters and their start values), IN_CHARS (the speakers),
 //   IN_SCENES (nine scenes, one with the choice of the first order), IN_UI (interface texts).
 // - Armory: PATTERNS (the camouflage patterns).
+// - Loading screen: SP_STAGES, SP_HINTS, SP_CAST, SP_UNITS, SP_MORE, SP_FACE (meta_splash.cpp).
 //
 // Every shown text is a (Persian, English) pair; the tables hold string views into constant data,
 // so they are safe to read from anywhere, static initialisers included (LOOKS excepted: it is
@@ -94,6 +95,29 @@ struct PatternDef {
     TextRow n;
 };
 
+// A step of the loading screen: the bar's range while it is current, and its label.
+struct SplashStage {
+    std::string_view id;
+    int a = 0, b = 0;  // start and end percent
+    TextRow label;
+};
+
+// A member of the loading screen's cast; kind "" for a person, "veh" or "air".
+struct CastRow {
+    std::string_view img;  // picture key: assets/gen/meta/chars/<img>.webp
+    std::string_view kind;
+    TextRow name, role, line;
+};
+
+struct CastMore {
+    std::string_view img;
+    std::span<const TextRow> lines;
+};
+
+struct CastFace {
+    std::string_view img, face;  // "l" or "r": the way the picture looks
+};
+
 struct UiText {
     std::string_view key;
     TextRow text;
@@ -120,12 +144,26 @@ class MetaData {
     // Armory: the camouflage patterns in the order the armory lists them.
     static const std::array<PatternDef, 10> PATTERNS;
 
+    // Loading screen: steps, tips, the cast (people, then vehicles and the drone), the cast's
+    // further lines and the way each cast picture faces.
+    static const std::array<SplashStage, 7> SP_STAGES;
+    static const std::array<TextRow, 4> SP_HINTS;
+    static const std::array<CastRow, 5> SP_CAST;
+    static const std::array<CastRow, 3> SP_UNITS;
+    static const std::array<CastMore, 8> SP_MORE;
+    static const std::array<CastFace, 8> SP_FACE;
+
     // Look-ups by key; nullptr when there is no such row.
     static const Meter* meter(std::string_view k);
     static const IntroChar* intro_char(std::string_view id);
     static const TextRow* ui_text(std::string_view key);
     // The briefing's choice with this id, nullptr for any other text ("" included).
     static const IntroChoice* choice(std::string_view id);
+    static const SplashStage* sp_stage(std::string_view id);
+    // The further lines of a cast member (empty when it has none) and its picture's facing
+    // ("l" when not listed).
+    static std::span<const TextRow> sp_more(std::string_view img);
+    static std::string_view sp_face(std::string_view img);
 };
 
 }  // namespace zk
