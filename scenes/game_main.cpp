@@ -9,6 +9,7 @@
 #include "engine/app/windowed_app.h"
 #include "engine/core/user_files.h"
 #include "engine/res/resources.h"
+#include "hud/hud_hooks.h"
 #include "meta/front_hooks.h"
 #include "meta/start_scene.h"
 #include "services/device_host.h"
@@ -86,6 +87,7 @@ int game_main(const engine::Args& args) {
     if (args.headless()) return HeadlessRunner::run(args);
     engine::Resources::find_roots_for_program();
     install_front_hooks();
+    install_hud_hook();
     const int code = run_windowed(args);
     // A renderer change asked for a fresh start; the tree and its save are gone by now.
     EngineDeviceHost::restart_if_asked();
