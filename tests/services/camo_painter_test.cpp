@@ -111,3 +111,16 @@ TEST(CamoPainter, TextureCacheStartsOverPastEightyOne) {
     EXPECT_EQ(lo.texture_cache_size(), 1u);
     EXPECT_NE(lo.pattern_texture("carbon", "#1f2a40", 16), t1);  // made anew
 }
+
+TEST(CamoPainter, TheBuildDrawsStandInsOfThePicturePatterns) {
+    const std::vector<std::string> old = engine::Resources::roots();
+    engine::Resources::set_roots({ZK_BINARY_DIR});
+    Loadout lo;
+    for (const char* id : {"urban", "night", "navy"}) {
+        const engine::Image img = lo.pattern_image(id, "#ff0000", 64);
+        EXPECT_EQ(img.width(), 64) << id;
+        EXPECT_FALSE(colours(img).contains(0xff0000)) << id;  // the picture, not the base colour
+        EXPECT_GE(colours(img).size(), 2u) << id;
+    }
+    engine::Resources::set_roots(old);
+}

@@ -1,0 +1,4 @@
+# Tools that draw with the services' painters.
+if(TARGET camo_gen)
+  target_link_libraries(camo_gen PRIVATE zk_services)
+endif()
