@@ -46,7 +46,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& opt) {
         log_line("DEVICE", strf("window_failed error=\"%s\"", SDL_GetError()));
         return nullptr;
     }
-    win->_ctx = make_context(win->_win, false);
+    if (!opt.gles) win->_ctx = make_context(win->_win, false);
     if (!win->_ctx) {
         win->_ctx = make_context(win->_win, true);
         win->_gles = win->_ctx != nullptr;
@@ -104,6 +104,7 @@ float Window::content_scale() const {
 }
 
 void Window::swap() { SDL_GL_SwapWindow(_win); }
+void Window::make_current() { SDL_GL_MakeCurrent(_win, _ctx); }
 uint32_t Window::id() const { return SDL_GetWindowID(_win); }
 
 }  // namespace zk::engine

@@ -14,6 +14,7 @@ struct WindowOptions {
     bool resizable = true;
     bool hidden = false;
     bool vsync = true;
+    bool gles = false;  // OpenGL ES 3.0 only, as on phones (desktop GL 3.3 core is tried first otherwise)
 };
 
 class Window {
@@ -35,6 +36,8 @@ public:
     float content_scale() const;
     bool is_gles() const { return _gles; }
     void swap();
+    // Makes this window's GL context the current one (tests that use two contexts).
+    void make_current();
     SDL_Window* sdl() const { return _win; }
     uint32_t id() const;
 

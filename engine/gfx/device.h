@@ -41,6 +41,8 @@ public:
 
     virtual bool is_null() const = 0;
     virtual bool is_gles() const { return false; }
+    // Whether RGBA16F targets can be drawn into (the full path's HDR picture; 8-bit otherwise).
+    virtual bool float_targets() const { return true; }
     // "OpenGL 4.5 (Core Profile) Mesa ..." or "null"; the adapter name for the device log.
     virtual std::string adapter_name() const = 0;
 

@@ -53,11 +53,15 @@ GlDevice::GlDevice() {
     const char* ren = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _adapter = std::string(ren ? ren : "?") + " / " + (ver ? ver : "?");
     _timer_queries = !_gles || epoxy_has_gl_extension("GL_EXT_disjoint_timer_query");
+    // OpenGL ES 3.0 renders into half-float pictures only with an extension.
+    _float_targets = !_gles || epoxy_has_gl_extension("GL_EXT_color_buffer_float") ||
+                     epoxy_has_gl_extension("GL_EXT_color_buffer_half_float");
     if (_timer_queries && !_gles) glGenQueries(2, _queries);
     else _timer_queries = false;  // the ES extension names differ; measured on desktop only
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    log_line("DEVICE", strf("gl=\"%s\" gles=%d timer=%d", _adapter.c_str(), _gles ? 1 : 0, _timer_queries ? 1 : 0));
+    log_line("DEVICE", strf("gl=\"%s\" gles=%d timer=%d float_targets=%d", _adapter.c_str(), _gles ? 1 : 0,
+                            _timer_queries ? 1 : 0, _float_targets ? 1 : 0));
 }
 
 GlDevice::~GlDevice() {
@@ -526,6 +530,9 @@ bool GlDevice::read_pixels(TargetHandle h, int x, int y, int w, int hgt, uint8_t
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     _bound_target = h;
     std::vector<uint8_t> rows(static_cast<size_t>(w) * hgt * 4);
+    // Only this read's own error counts, not one left over from earlier calls.
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glReadPixels(x, th - (y + hgt), w, hgt, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL returns the bottom row first; callers get the top row first.
     const size_t stride = static_cast<size_t>(w) * 4;

@@ -21,6 +21,7 @@ public:
 
     bool is_null() const override { return false; }
     bool is_gles() const override { return _gles; }
+    bool float_targets() const override { return _float_targets; }
     std::string adapter_name() const override { return _adapter; }
 
     TextureHandle create_texture(const TextureDesc& desc, const void* pixels) override;
@@ -72,6 +73,7 @@ private:
 
     bool _gles = false;
     bool _timer_queries = false;
+    bool _float_targets = true;
     std::string _adapter;
     uint32_t _next = 1;
     std::unordered_map<uint32_t, Tex> _tex;

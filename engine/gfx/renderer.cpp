@@ -117,7 +117,10 @@ Renderer::Renderer(Device& dev, RenderPath path) : _dev(dev), _path(path) {
     std::string err;
     const std::string post = post_shader();
     _post.handle = _dev.create_program("#define ZK_VERTEX 1\n" + post, "#define ZK_FRAGMENT 1\n" + post, &err);
-    if (!_post.handle && !_dev.is_null()) log_line("DEVICE", "post_shader_failed " + err);
+    if (!_post.handle && !_dev.is_null()) {
+        log_line("DEVICE", "post_shader_failed " + err);
+        _program_failures++;
+    }
     for (const char* n : {"scene", "tonemap", "exposure", "white", "encode_srgb"}) {
         UniformRef u;
         u.name = n;
@@ -198,6 +201,7 @@ Renderer::Program* Renderer::program_for(Material& m, int flags) {
         p.handle = _dev.create_program(vs, fs, &err);
         if (!p.handle && !_dev.is_null()) {
             log_line("DEVICE", "shader_failed " + err);
+            _program_failures++;
         }
         for (int b = 0; b < B_COUNT; b++) {
             UniformRef u;
@@ -528,7 +532,7 @@ Renderer::ViewBuffers& Renderer::buffers_for(const ViewDesc& v, int w, int h) {
         TargetDesc d;
         d.w = w;
         d.h = h;
-        d.color = _path == RenderPath::Full ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
+        d.color = _path == RenderPath::Full && _dev.float_targets() ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
         d.depth = samples == 1;
         b.hdr = _dev.create_target(d);
         if (samples > 1) {

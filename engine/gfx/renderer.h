@@ -67,6 +67,8 @@ public:
     int shadow_map_size() const { return _shadow_size; }
     // Programs made so far (each distinct stage source is compiled once).
     size_t program_count() const { return _programs.size(); }
+    // Programs that did not compile or link (each logged once with the compiler's words).
+    int program_failures() const { return _program_failures; }
     // Objects drawn in the last render (instances and multi-meshes that passed culling).
     int last_objects() const { return _last_objects; }
 
@@ -142,6 +144,7 @@ private:
     VertexArrayHandle _fs_vao = 0;
     bool _shadows_drawn = false;
     int _last_objects = 0;
+    int _program_failures = 0;
 };
 
 }  // namespace zk::engine

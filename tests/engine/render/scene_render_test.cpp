@@ -115,11 +115,54 @@ TEST_F(GlFixture, LitSceneShowsShadowsFogAndBothWindings) {
     EXPECT_LT(glm::length(glm::vec3(far_px - sky)), 0.06f);
     EXPECT_GT(glm::length(glm::vec3(lit_px - sky)), 0.1f);
 
+    EXPECT_EQ(renderer->program_failures(), 0);
     const glm::vec4 cw = probe(img, s.cam, s.cw_probe), mir = probe(img, s.cam, s.mirrored_probe);
     EXPECT_GT(cw.r, 0.8f);
     EXPECT_LT(cw.g, 0.5f);
     EXPECT_GT(mir.g, 0.8f) << "a mirrored mesh must stay visible";
     EXPECT_LT(mir.r, 0.5f);
+}
+
+// The phone dialect: the same scene through an OpenGL ES 3.0 context compiles every shader
+// (lit and instanced, shadow casters, post chain) and shows the same light and shadow.
+TEST_F(GlFixture, SceneDrawsOnOpenGlEs) {
+    ASSERT_TRUE(dev);
+    WindowOptions o;
+    o.width = W;
+    o.height = H;
+    o.hidden = true;
+    o.vsync = false;
+    o.gles = true;
+    std::unique_ptr<Window> es = Window::open(o);
+    if (!es || !es->is_gles()) {
+        window()->make_current();
+        GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+    }
+    {
+        GlDevice es_dev;
+        ASSERT_TRUE(es_dev.is_gles());
+        es_dev.set_window_size(W, H);
+        Renderer es_renderer(es_dev);
+        TargetDesc d;
+        d.w = W;
+        d.h = H;
+        d.depth = false;
+        const TargetHandle t = es_dev.create_target(d);
+        Scene s;
+        build(s);
+        ViewDesc v;
+        v.target = t;
+        v.width = W;
+        v.height = H;
+        es_renderer.render(s.world, s.cam, v);
+        Image img(W, H);
+        EXPECT_TRUE(es_dev.read_pixels(t, 0, 0, W, H, img.data().data()));
+        save(img, "scene_boxes_gles.png");
+        EXPECT_EQ(es_renderer.program_failures(), 0);
+        EXPECT_GT(es_renderer.program_count(), 0u);
+        EXPECT_GT(luma(probe(img, s.cam, s.lit_probe)), luma(probe(img, s.cam, s.shadow_probe)) + 0.15f);
+    }
+    window()->make_current();
 }
 
 TEST_F(GlFixture, InstancedSetCostsOneDrawCall) {
