@@ -30,6 +30,9 @@ constexpr double UNJAM_T = 0.9;           // s of an unjamming reverse
 constexpr double STUCK_T = 0.35;          // s blocked before unjamming
 constexpr int MAX_JAMS = 4;               // the next jam ends the drive
 constexpr int MAX_LEAVE_RETRIES = 1;      // replans of a jammed departure before giving up
+constexpr double SETTLE_NEAR = 10.0;       // m, watched distance around the last waypoint
+constexpr double SETTLE_GAIN = 0.25;      // m closer that counts as progress
+constexpr double SETTLE_T = 6.0;          // s without progress before the point counts as reached
 
 }  // namespace
 
@@ -375,6 +378,8 @@ void WaterCannon::drive_move(double dt) {
             break;
     }
 
+    if (settled(dt)) path.clear();
+
     double want = 0.0, target = 0.0, err = 0.0, dist = 0.0, left = 0.0;
     if (!path.empty()) {
         err = GC::wrapa(yaw_to(pos, path.front()) - yaw);
@@ -411,6 +416,27 @@ void WaterCannon::drive_move(double dt) {
         else
             deploy();
     }
+}
+
+// A last waypoint a few metres beside the truck lies inside its turning circle: the truck rocks
+// forward and back around it and never comes within the 1.2 m that ends the drive, so it would
+// never deploy or leave. When it gets no closer for a while, the point counts as reached.
+bool WaterCannon::settled(double dt) {
+    if (path.size() != 1 || distance(pos, path.front()) >= SETTLE_NEAR) {
+        _settle_p = unset_v2();
+        return false;
+    }
+    const double d = distance(pos, path.front());
+    if (is_unset(_settle_p) || distance(_settle_p, path.front()) > 0.5 || d < _settle_best - SETTLE_GAIN) {
+        _settle_p = path.front();
+        _settle_best = d;
+        _settle_t = 0.0;
+        return false;
+    }
+    _settle_t += dt;
+    if (_settle_t <= SETTLE_T) return false;
+    _settle_p = unset_v2();
+    return true;
 }
 
 void WaterCannon::push_people() {

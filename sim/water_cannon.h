@@ -126,8 +126,13 @@ private:
     void on_hit(V2 lp);
     void jet(bool start);
 
+    bool settled(double dt);                     // stalled near the last waypoint
+
     Agent _proxy;
     int _leave_retries = 0;                      // replans of a jammed departure
+    V2 _settle_p = unset_v2();                   // last waypoint watched for progress
+    double _settle_best = INF;                   // closest distance to it so far
+    double _settle_t = 0.0;                      // s since the truck last got closer
     std::vector<Agent*> _hit, _near;             // scratch of the hit effects
 };
 

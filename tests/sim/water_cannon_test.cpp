@@ -202,6 +202,39 @@ TEST(WaterCannonDrive, AJammedDepartureNeverDeploys) {
     EXPECT_FALSE(b.sim.nav.truck_on);
 }
 
+// A last waypoint inside the truck's turning circle (beside it, a few metres off) can never be
+// driven within 1.2 m: the truck rocks around it. Once it gets no closer for 6 s the point counts
+// as reached, so the drive ends: a leaving truck is removed, an arriving one deploys. A point it
+// can reach still ends the drive within 1.2 m.
+TEST(WaterCannonDrive, APointItCannotReachStillEndsTheDrive) {
+    struct Case {
+        V2 to;
+        bool leaving;
+        double within;  // m from the point where the drive ends
+    };
+    for (const Case& c : {Case{V2(3.0, 0.0), true, 5.0}, Case{V2(5.5, 0.0), false, 6.0},
+                          Case{V2(-4.5, -1.0), true, 6.0}, Case{V2(0.0, 12.0), false, 1.3}}) {
+        Battle b;
+        b.clear_field();
+        WaterCannon& wc = *b.sim.wc;
+        place(wc, V2(0, 0), 0.0, {c.to});
+        wc.leaving = c.leaving;
+        wc.stay = c.leaving ? -1.0 : 100.0;
+        V2 last = wc.pos;
+        while (wc.active() && wc.phase == drive && b.sim.now < 60.0) {
+            b.sim.step(GC::DT);
+            if (wc.active()) last = wc.pos;
+        }
+        if (c.leaving) {
+            EXPECT_FALSE(wc.active()) << c.to.x << " " << c.to.y;
+        } else {
+            EXPECT_EQ(wc.phase, deploy) << c.to.x << " " << c.to.y;
+        }
+        EXPECT_LT(b.sim.now, 40.0) << c.to.x << " " << c.to.y;
+        EXPECT_LT(distance(last, c.to), c.within) << c.to.x << " " << c.to.y;
+    }
+}
+
 TEST(WaterCannonJet, PitchAndLandingAtThreeRanges) {
     Battle b;
     b.clear_field();
