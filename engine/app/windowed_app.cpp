@@ -27,6 +27,7 @@ bool g_low_processor = false;
 bool g_redraw = true;
 int g_max_fps = -1;  // set during the run; -1: the options' cap
 LoopTimes g_times;
+uint64_t g_frames_drawn = 0;
 
 // A phone held sideways, in screen units.
 constexpr int MOBILE_W = 915, MOBILE_H = 412;
@@ -72,6 +73,7 @@ bool WindowedApp::low_processor_mode() { return g_low_processor; }
 void WindowedApp::request_redraw() { g_redraw = true; }
 bool WindowedApp::running() { return g_window != nullptr; }
 LoopTimes WindowedApp::last_frame_times() { return g_times; }
+uint64_t WindowedApp::frames_drawn() { return g_frames_drawn; }
 
 float WindowedApp::screen_dpi() {
     if (!g_window) return 0.0f;
@@ -123,6 +125,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
         auto last = clock::now();
         int frame = 0;
         bool background = false, minimised = false;
+        uint64_t ui_redraws = vp.redraw_requests();
         while (!tree.quit_requested()) {
             // Input
             const int pw = win->pixel_width(), ph = win->pixel_height();
@@ -170,7 +173,10 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
             g_times.process_ms = tree.last_process_ms();
             const auto rendered = clock::now();
 
-            const bool draw = shot || !g_low_processor || g_redraw || got_events;
+            // In low-processor mode a frame is drawn only for input, a request, or an interface change.
+            const bool ui_changed = vp.redraw_requests() != ui_redraws;
+            ui_redraws = vp.redraw_requests();
+            const bool draw = shot || !g_low_processor || g_redraw || got_events || ui_changed;
             if (draw && !background && !minimised) {
                 g_redraw = false;
                 dev.begin_frame();
@@ -195,6 +201,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                 canvas_renderer.render(canvas, 0, glm::ivec2(pw, ph));
                 dev.end_frame();
                 frame++;
+                g_frames_drawn++;
                 if (shot && frame >= std::max(1, opt.frames)) {
                     Image img(pw, ph);
                     const bool ok = dev.read_pixels(0, 0, 0, pw, ph, img.data().data());
@@ -229,6 +236,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
     }
     g_window = nullptr;
     g_max_fps = -1;
+    g_low_processor = false;
     g_times = LoopTimes();
     return code;
 }

@@ -44,7 +44,8 @@ public:
     // or GL context could be made, or the screenshot could not be written).
     static int run(SceneTree& tree, const WindowedOptions& opt);
 
-    // During a run: the window's title, low-processor mode (draw only when asked) and redraws.
+    // During a run: the window's title, low-processor mode (draw only for input, a redraw request
+    // or an interface change; off again after the run) and redraws.
     static void set_title(const std::string& utf8);
     static void set_low_processor_mode(bool on);
     // Frame-rate cap from now on (0: vsync only); overrides the options' fps_cap.
@@ -58,6 +59,8 @@ public:
     static float content_scale();
     static glm::ivec2 window_pixel_size();
     static LoopTimes last_frame_times();
+    // Frames drawn since the program started (low-processor mode skips some).
+    static uint64_t frames_drawn();
 };
 
 }  // namespace zk::engine

@@ -70,6 +70,40 @@ TEST(WindowedApp, ScreenshotDrawsTheMainViewAfterTheFrameCallbacks) {
     EXPECT_LT(img.get_pixel(2, 2).b + img.get_pixel(2, 2).r, 0.1f) << "cleared to black around the box";
 }
 
+// Low-processor mode: idle frames still tick but draw nothing until a redraw is asked for.
+struct IdleProbe : Node {
+    int frames = 0;
+    uint64_t at4 = 0, at8 = 0, at10 = 0;
+    void _process(double) override {
+        ++frames;
+        if (frames == 1) WindowedApp::set_low_processor_mode(true);
+        if (frames == 4) at4 = WindowedApp::frames_drawn();
+        if (frames == 8) {
+            at8 = WindowedApp::frames_drawn();
+            WindowedApp::request_redraw();
+        }
+        if (frames == 10) {
+            at10 = WindowedApp::frames_drawn();
+            get_tree()->quit(0);
+        }
+    }
+};
+
+TEST(WindowedApp, LowProcessorModeDrawsOnlyWhenAsked) {
+    SceneTree tree;
+    auto scene = std::make_unique<IdleProbe>();
+    IdleProbe* probe = scene.get();
+    tree.set_current_scene(std::move(scene));
+    WindowedOptions opt;
+    opt.width = 64;
+    opt.height = 64;
+    opt.size_given = true;
+    ASSERT_EQ(WindowedApp::run(tree, opt), 0);
+    EXPECT_EQ(probe->at8, probe->at4) << "idle frames draw nothing";
+    EXPECT_EQ(probe->at10, probe->at8 + 1) << "one frame for the request";
+    EXPECT_FALSE(WindowedApp::low_processor_mode()) << "the mode ends with the run";
+}
+
 TEST(WindowedApp, UnwritableScreenshotFails) {
     SceneTree tree;
     WindowedOptions opt;
