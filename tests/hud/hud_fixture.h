@@ -38,6 +38,30 @@ struct FlatCamera : HudCamera {
     glm::vec2 view_size() const override { return vs; }
 };
 
+inline engine::UiEvent mouse(int button, bool pressed, glm::vec2 pos, bool shift = false) {
+    engine::UiEvent e;
+    e.kind = engine::UiEventKind::MouseButton;
+    e.button = button;
+    e.pressed = pressed;
+    e.pos = pos;
+    e.shift = shift;
+    return e;
+}
+
+inline engine::UiEvent motion(glm::vec2 pos) {
+    engine::UiEvent e;
+    e.kind = engine::UiEventKind::MouseMotion;
+    e.pos = pos;
+    return e;
+}
+
+// A press and a release at pos, delivered to one control.
+inline void click(engine::Control& c, glm::vec2 pos) {
+    engine::UiEvent down = mouse(engine::MOUSE_LEFT, true, pos), up = mouse(engine::MOUSE_LEFT, false, pos);
+    c.dispatch_gui_input(down);
+    c.dispatch_gui_input(up);
+}
+
 struct HudTest : ::testing::Test {
     engine::SceneTree tree;
     engine::Viewport* vp = nullptr;

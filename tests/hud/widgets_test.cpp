@@ -217,14 +217,10 @@ TEST_F(HudTest, SquadCardIgnoresRightClicksAndReportsShiftClicks) {
         ++picks;
         shift = s;
     });
-    engine::UiEvent e;
-    e.kind = engine::UiEventKind::MouseButton;
-    e.pressed = true;
-    e.button = engine::MOUSE_RIGHT;
-    card->dispatch_gui_input(e);
+    engine::UiEvent right = mouse(engine::MOUSE_RIGHT, true, {40, 40});
+    card->dispatch_gui_input(right);
     EXPECT_EQ(picks, 0);
-    e.button = engine::MOUSE_LEFT;
-    e.shift = true;
+    engine::UiEvent e = mouse(engine::MOUSE_LEFT, true, {40, 40}, true);
     card->dispatch_gui_input(e);
     EXPECT_EQ(picks, 1);
     EXPECT_TRUE(shift);
@@ -254,38 +250,31 @@ TEST_F(HudTest, OperationsPanelSlidesAndClosesOnDroneUse) {
     int fired = 0;
     row->pressed.connect([&] { ++fired; });
     const int clicks = audio.count("ui_click");
-    engine::UiEvent e;
-    e.kind = engine::UiEventKind::MouseButton;
-    e.button = engine::MOUSE_LEFT;
-    e.pos = {100, 30};
-    e.pressed = true;
-    row->dispatch_gui_input(e);
-    e.pressed = false;
-    row->dispatch_gui_input(e);
+    click(*row, {100, 30});
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(audio.count("ui_click"), clicks);
     EXPECT_EQ(OpRow::pill_text(sim.ops->state_of(Name("curfew"))).rfind("فعال ", 0), 0u);
+
+    // A ready row clicks and fires its operation.
+    click(*hud->_op_rows[Name("warning")], {100, 30});
+    EXPECT_EQ(audio.count("ui_click"), clicks + 1);
+    EXPECT_EQ(sim.ops->state_of(Name("warning")).state, Name("active"));
 }
 
 TEST_F(HudTest, DraggingARowScrollsInsteadOfFiring) {
     OpRow* row = hud->_op_rows[Name("warning")];
     int fired = 0;
     row->pressed.connect([&] { ++fired; });
-    engine::UiEvent e;
-    e.kind = engine::UiEventKind::MouseButton;
-    e.button = engine::MOUSE_LEFT;
-    e.pos = {100, 30};
-    e.pressed = true;
-    row->dispatch_gui_input(e);
-    engine::UiEvent m;
-    m.kind = engine::UiEventKind::MouseMotion;
-    m.pos = {100, 20};
-    row->dispatch_gui_input(m);
+    engine::UiEvent down = mouse(engine::MOUSE_LEFT, true, {100, 30});
+    row->dispatch_gui_input(down);
+    engine::UiEvent move = motion({100, 20});
+    row->dispatch_gui_input(move);
     EXPECT_TRUE(row->_drag);
-    e.pressed = false;
-    e.pos = {100, 30};
-    row->dispatch_gui_input(e);
+    EXPECT_TRUE(move.handled);
+    engine::UiEvent up = mouse(engine::MOUSE_LEFT, false, {100, 30});  // released inside the row
+    row->dispatch_gui_input(up);
     EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(up.handled);
 }
 
 // ---------------------------------------------------------------- identification feed
