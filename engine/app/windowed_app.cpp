@@ -134,7 +134,8 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
             bool got_events = false;
             while (SDL_PollEvent(&e)) {
                 got_events = true;
-                if (e.type == SDL_QUIT) {
+                // The window closes, or the system ends the app (phones).
+                if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
                     tree.notify_close_request();
                     tree.quit(0);
                 } else if (e.type == SDL_WINDOWEVENT) {
