@@ -7,7 +7,9 @@
 
 #include "engine/scene/scene_tree.h"
 #include "services/save.h"
+#include "services/service_lookup.h"
 #include "services/services.h"
+#include "services/sfx.h"
 
 using namespace zk;
 using engine::Json;
@@ -257,4 +259,12 @@ TEST(Services, InstallCreatesNamedServicesThatReadTheirKeys) {
     EXPECT_NE(tree.root()->find_child("Campaign", false), nullptr);
     EXPECT_EQ(s.save->getv("q_auto_v2"), true);
     EXPECT_EQ(s.campaign->current(), 1);
+    // The six services in their order of creation, each under its own name.
+    std::vector<std::string> names;
+    for (size_t i = 0; i < tree.root()->child_count(); ++i) names.push_back(tree.root()->child(i)->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Save", "Device", "I18n", "Campaign", "Loadout", "Sfx"}));
+    EXPECT_EQ(s.save->getv("officer_v2"), true);  // the look service loaded and stored its look
+    EXPECT_TRUE(s.save->getv("loadout").is_object());
+    EXPECT_EQ(s.sfx->volume(), 0.8);
+    set_main_tree(nullptr);
 }
