@@ -8,13 +8,13 @@
 namespace zk {
 
 class StartScene : public engine::Node {
-public:
+  public:
     StartScene() : engine::Node("Start") {}
 
-protected:
+  protected:
     void _ready() override;
 
-private:
+  private:
     void hand_over();
 };
 

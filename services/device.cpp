@@ -173,7 +173,9 @@ void Device::_enter_tree() {
         _on_focus = t->focus_changed.connect(*this, [this](bool fg) { on_focus(fg); });
 }
 
-void Device::_exit_tree() { _on_focus.disconnect(); }
+void Device::_exit_tree() {
+    _on_focus.disconnect();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Configuration files
@@ -182,10 +184,13 @@ void Device::save_cfg() {
     if (!_cfg.save(_host->user_file(CFG_FILE))) engine::log_line("DEVICE", "cfg=unwritable");
 }
 
-bool Device::failed() const { return _cfg.get_bool("vk", "failed", false); }
+bool Device::failed() const {
+    return _cfg.get_bool("vk", "failed", false);
+}
 
 void Device::write_override(const char* renderer) {
-    const std::string text = std::string("[rendering]\nrenderer/rendering_method.mobile=\"") + renderer + "\"\n";
+    const std::string text =
+        std::string("[rendering]\nrenderer/rendering_method.mobile=\"") + renderer + "\"\n";
     std::string err;
     // An override that cannot be written leaves the renderer as it is.
     if (!engine::write_file_atomic(_host->user_file(OVERRIDE_FILE), text, &err))
@@ -215,7 +220,9 @@ void Device::set_tier_override(int t) {
     apply_tier();
 }
 
-void Device::set_menu_mode(bool on) { _host->set_low_processor_mode(on); }
+void Device::set_menu_mode(bool on) {
+    _host->set_low_processor_mode(on);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Renderer trial (phones)
@@ -310,11 +317,12 @@ void Device::log_step(double dt) {
     _log_worst = std::max(_log_worst, dt);
     if (_log_sum < LOG_WINDOW) return;
     const FrameTimes t = _host->frame_times();
-    engine::log_line("FPSLOG", engine::strf("fps=%.1f proc=%.1f phys=%.1f rcpu=%.1f rgpu=%.1f worst=%.0fms "
-                                            "scale=%.2f draws=%d prims=%lld objs=%d tier=%d %s",
-                                            _log_frames / _log_sum, t.proc_ms, t.phys_ms, t.render_cpu_ms,
-                                            t.render_gpu_ms, _log_worst * 1000.0, _scale, t.draws,
-                                            static_cast<long long>(t.prims), t.objects, _tier, _renderer.c_str()));
+    engine::log_line(
+        "FPSLOG", engine::strf("fps=%.1f proc=%.1f phys=%.1f rcpu=%.1f rgpu=%.1f worst=%.0fms "
+                               "scale=%.2f draws=%d prims=%lld objs=%d tier=%d %s",
+                               _log_frames / _log_sum, t.proc_ms, t.phys_ms, t.render_cpu_ms, t.render_gpu_ms,
+                               _log_worst * 1000.0, _scale, t.draws, static_cast<long long>(t.prims),
+                               t.objects, _tier, _renderer.c_str()));
     engine::log_line("PROBE", "ms/frame " + PerfProbe::dump(_log_frames));
     _log_sum = 0.0;
     _log_worst = 0.0;

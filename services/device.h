@@ -11,11 +11,10 @@
 // - "device.cfg": [user] tier (-1 or absent automatic, else 0..2); [vk] trial, failed.
 // - "override.cfg": read by the renderer at its next start; two lines naming the phone renderer,
 //   "mobile" or "gl_compatibility". Replaced whole when written.
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include <glm/vec2.hpp>
 
 #include "engine/core/config_file.h"
 #include "engine/core/json.h"
@@ -39,8 +38,8 @@ struct Quality {
     int max_crowd = 320;         // largest crowd drawn and simulated
     int fx = 2;                  // effects level; 0 also runs the battle in its low-quality mode
     bool water_reflect = true;
-    bool post = true;            // post-processing
-    bool interiors = true;       // lit room interiors behind windows
+    bool post = true;       // post-processing
+    bool interiors = true;  // lit room interiors behind windows
 
     static Quality of_tier(int tier);
     engine::Json to_json() const;
@@ -54,14 +53,14 @@ struct TierFrame {
 };
 
 class Device : public engine::Node, public DeviceLink {
-public:
+  public:
     static constexpr const char* CFG_FILE = "device.cfg";
     static constexpr const char* OVERRIDE_FILE = "override.cfg";
     static constexpr double TRIAL_SECONDS = 12.0;
     static constexpr double LOG_WINDOW = 2.0;  // seconds summed per performance line
     static constexpr double SCALE_STEP = 0.05;
-    static constexpr double SLOW_FACTOR = 1.2;   // a frame over 1.2 x budget is slow
-    static constexpr double SLOW_LIMIT = 0.75;   // seconds of slow frames before a step down
+    static constexpr double SLOW_FACTOR = 1.2;  // a frame over 1.2 x budget is slow
+    static constexpr double SLOW_LIMIT = 0.75;  // seconds of slow frames before a step down
     static constexpr double PROBE_WAIT0 = 5.0, PROBE_WAIT_MAX = 60.0, PROBE_HOLD = 2.0;
     static constexpr int BACKGROUND_FPS = 5;
 
@@ -104,12 +103,12 @@ public:
     // The application went to the background (false) or came back (true); phones only.
     void on_focus(bool foreground);
 
-protected:
+  protected:
     void _enter_tree() override;
     void _exit_tree() override;
     void _process(double dt) override;
 
-private:
+  private:
     void ensure_loaded();
     void log_device() const;
     void adapter_arrived();

@@ -48,7 +48,9 @@ std::string EngineDeviceHost::rendering_method() const {
     return is_mobile() ? "mobile" : "forward_plus";
 }
 
-double EngineDeviceHost::screen_dpi() const { return dpi > 0.0 ? dpi : engine::WindowedApp::screen_dpi(); }
+double EngineDeviceHost::screen_dpi() const {
+    return dpi > 0.0 ? dpi : engine::WindowedApp::screen_dpi();
+}
 
 glm::ivec2 EngineDeviceHost::window_size() const {
     if (const glm::ivec2 px = engine::WindowedApp::window_pixel_size(); px.x > 0) return px;
@@ -57,7 +59,9 @@ glm::ivec2 EngineDeviceHost::window_size() const {
     return {1280, 720};
 }
 
-std::string EngineDeviceHost::user_file(const std::string& name) const { return engine::user_path(name); }
+std::string EngineDeviceHost::user_file(const std::string& name) const {
+    return engine::user_path(name);
+}
 
 FrameTimes EngineDeviceHost::frame_times() const {
     FrameTimes t;
@@ -74,7 +78,6 @@ FrameTimes EngineDeviceHost::frame_times() const {
     }
     return t;
 }
-
 
 void EngineDeviceHost::set_max_fps(int fps) {
     max_fps = fps;
@@ -96,7 +99,9 @@ void EngineDeviceHost::set_restart_on_exit() {
     g_restart = true;
 }
 
-bool EngineDeviceHost::adapter_known() const { return engine::Device::current() != nullptr; }
+bool EngineDeviceHost::adapter_known() const {
+    return engine::Device::current() != nullptr;
+}
 
 void EngineDeviceHost::sync() {
     if (engine::Renderer* r = engine::Renderer::current();

@@ -4,9 +4,8 @@
 // scale, content scale, restart) and the frame's timings. EngineDeviceHost serves a desktop or
 // headless run from the engine; tests pass a fake.
 #include <cstdint>
-#include <string>
-
 #include <glm/vec2.hpp>
+#include <string>
 
 namespace zk {
 
@@ -21,16 +20,16 @@ struct FrameTimes {
 };
 
 class DeviceHost {
-public:
+  public:
     virtual ~DeviceHost() = default;
 
     virtual bool is_mobile() const = 0;
     virtual std::string adapter_name() const = 0;
-    virtual double ram_bytes() const = 0;            // 0 when not reported
+    virtual double ram_bytes() const = 0;              // 0 when not reported
     virtual std::string rendering_method() const = 0;  // "gl_compatibility", "mobile", or the desktop name
-    virtual double screen_dpi() const = 0;           // 0 when not reported
-    virtual glm::ivec2 window_size() const = 0;      // physical pixels
-    virtual glm::ivec2 viewport_size() const = 0;    // the main viewport's visible size
+    virtual double screen_dpi() const = 0;             // 0 when not reported
+    virtual glm::ivec2 window_size() const = 0;        // physical pixels
+    virtual glm::ivec2 viewport_size() const = 0;      // the main viewport's visible size
     // A file in the user-data folder ("device.cfg", "override.cfg").
     virtual std::string user_file(const std::string& name) const = 0;
 
@@ -55,7 +54,7 @@ public:
 // the rendering method. Loop settings go to the windowed loop and the renderer, and are kept so
 // that a window opened later gets them too.
 class EngineDeviceHost : public DeviceHost {
-public:
+  public:
     bool is_mobile() const override;
     std::string adapter_name() const override;
     double ram_bytes() const override;

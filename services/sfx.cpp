@@ -26,7 +26,9 @@ constexpr double LOOP_START_DB = -80.0;
 constexpr const char* HOOKED = "_sfx_click";  // meta key of a button whose press clicks
 
 // Decibels of a linear level, floored at -100 dB (1 = 0 dB; above 1 is louder).
-float db(double linear) { return engine::AudioServer::linear_to_db(static_cast<float>(linear)); }
+float db(double linear) {
+    return engine::AudioServer::linear_to_db(static_cast<float>(linear));
+}
 
 bool ends_with(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && s.substr(s.size() - tail.size()) == tail;
@@ -37,7 +39,9 @@ double approach(double v, double target, double step) {
     return v < target ? std::min(target, v + step) : std::max(target, v - step);
 }
 
-std::string tension_loop(int level) { return "music_tension_" + std::to_string(level); }
+std::string tension_loop(int level) {
+    return "music_tension_" + std::to_string(level);
+}
 
 }  // namespace
 
@@ -54,7 +58,8 @@ Sfx::Sfx(std::shared_ptr<engine::AudioServer> server) : engine::Node("Sfx"), _se
 }
 
 Sfx::~Sfx() {
-    if (_owns_current && engine::AudioServer::current() == _server.get()) engine::AudioServer::set_current(nullptr);
+    if (_owns_current && engine::AudioServer::current() == _server.get())
+        engine::AudioServer::set_current(nullptr);
 }
 
 void Sfx::init() {
@@ -99,7 +104,8 @@ void Sfx::init() {
 
     apply_gains();
     hook_buttons();
-    for (const char* n : {"shotgun_fire", "shotgun_pump", "gas_launch", "ui_click", "ui_toggle_on", "ui_toggle_off"})
+    for (const char* n :
+         {"shotgun_fire", "shotgun_pump", "gas_launch", "ui_click", "ui_toggle_on", "ui_toggle_off"})
         _stream(n);
 }
 
@@ -211,7 +217,9 @@ void Sfx::set_loop_vol(int id, double vol, double fade) {
     set_loop(name, vol, fade);
 }
 
-void Sfx::stop_loop(int id, double fade) { set_loop_vol(id, 0.0, fade); }
+void Sfx::stop_loop(int id, double fade) {
+    set_loop_vol(id, 0.0, fade);
+}
 
 Sfx::LoopView Sfx::loop_info(std::string_view name) const {
     for (const Loop& l : _loops)
@@ -220,7 +228,8 @@ Sfx::LoopView Sfx::loop_info(std::string_view name) const {
 }
 
 const engine::AudioPlayer* Sfx::pool_player(int kind, int index) const {
-    if (kind < 0 || kind > 2 || index < 0 || index >= static_cast<int>(_pools[kind].players.size())) return nullptr;
+    if (kind < 0 || kind > 2 || index < 0 || index >= static_cast<int>(_pools[kind].players.size()))
+        return nullptr;
     return _pools[kind].players[index];
 }
 

@@ -13,15 +13,14 @@
 // - Master volume and mute persist under the save key "audio"; "--mute" mutes one run.
 // - Every pressed button clicks unless it carries the meta flag "no_click".
 // Its per-frame work runs also while the game is paused.
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <optional>
-#include <vector>
-
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/rng.h"
 #include "engine/core/signal.h"
@@ -38,7 +37,7 @@ namespace zk {
 
 // The node is also the battle's audio seam (GameSim::sfx), found as the root's child "Sfx".
 class Sfx : public engine::Node, public SfxService {
-public:
+  public:
     // A point on the screen in pixels, for the screen-positioned players.
     struct ScreenPoint {
         glm::vec2 p{0.0f};
@@ -93,7 +92,7 @@ public:
         double vol = 0.0, target = 0.0, rate = 0.0;
         const engine::AudioPlayer* player = nullptr;
     };
-    LoopView loop_info(std::string_view name) const;  // id -1 when the name has no loop
+    LoopView loop_info(std::string_view name) const;                    // id -1 when the name has no loop
     const engine::AudioPlayer* pool_player(int kind, int index) const;  // kind 0 flat, 1 2D, 2 3D
     const engine::AudioPlayer* voice_player() const { return _voice; }
     bool voice_on() const { return _voice_on; }
@@ -101,10 +100,10 @@ public:
     double main_factor() const { return _main; }
     engine::AudioServer& server() { return *_server; }
 
-protected:
+  protected:
     void _process(double dt) override;
 
-private:
+  private:
     struct Loop {
         std::string name;
         engine::AudioPlayer* player = nullptr;

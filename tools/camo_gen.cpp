@@ -33,7 +33,8 @@ constexpr Picture PICTURES[] = {
 
 int main(int argc, char** argv) {
     const zk::engine::Args args(argc, argv);
-    const std::filesystem::path dir = std::filesystem::path(args.value("out").value_or(".")) / "gen/meta/camo";
+    const std::filesystem::path dir =
+        std::filesystem::path(args.value("out").value_or(".")) / "gen/meta/camo";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     int failed = 0;
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
         const size_t n = WebPEncodeLosslessRGBA(img.data().data(), size, size, size * 4, &out);
         const std::string path = (dir / (std::string("camo_") + p.id + ".webp")).string();
         std::string err;
-        if (n == 0 || !zk::engine::write_file_atomic(path, std::string(reinterpret_cast<char*>(out), n), &err)) {
+        if (n == 0 ||
+            !zk::engine::write_file_atomic(path, std::string(reinterpret_cast<char*>(out), n), &err)) {
             std::fprintf(stderr, "camo_gen: cannot write %s %s\n", path.c_str(), err.c_str());
             ++failed;
         }

@@ -44,7 +44,9 @@ struct Noise {
     }
 };
 
-size_t frames(double seconds) { return static_cast<size_t>(seconds * RATE); }
+size_t frames(double seconds) {
+    return static_cast<size_t>(seconds * RATE);
+}
 
 // Two-pole band-pass around f with quality q.
 struct Resonator {
@@ -71,7 +73,9 @@ struct LowPass {
 };
 
 // Exponential decay to about 1/1000 over len, with a few samples of attack against clicks.
-double decay(double t, double len) { return std::min(1.0, t * 2000.0) * std::exp(-6.9 * t / len); }
+double decay(double t, double len) {
+    return std::min(1.0, t * 2000.0) * std::exp(-6.9 * t / len);
+}
 
 // A noise burst through a low-pass: shots, impacts, glass.
 Buf burst(Noise& n, double len, double cutoff, double tone = 0.0, double tone_f = 0.0) {
@@ -105,7 +109,8 @@ Buf metal(Noise& n, double len, double f) {
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = static_cast<double>(i) / RATE;
         double v = 0;
-        for (int k = 0; k < 4; ++k) v += std::sin(2 * PI * f * ratios[k] * t) * std::exp(-t * (4.0 + 3.0 * k) / len) / (k + 1);
+        for (int k = 0; k < 4; ++k)
+            v += std::sin(2 * PI * f * ratios[k] * t) * std::exp(-t * (4.0 + 3.0 * k) / len) / (k + 1);
         b[i] = static_cast<float>((v * 0.6 + n.next() * 0.2 * std::exp(-t * 60)) * std::min(1.0, t * 2000.0));
     }
     return b;
@@ -177,7 +182,8 @@ Buf wash(Noise& n, double len, double cutoff, double swell, double level = 0.8) 
         const double t = static_cast<double>(i) / RATE;
         const double x = n.next();
         const double hi = lp.step(x) - lo.step(x) * 0.5;
-        b[i] = static_cast<float>(hi * level * (1.0 - swell + swell * (0.5 + 0.5 * std::sin(2 * PI * t / len * 2))));
+        b[i] = static_cast<float>(hi * level *
+                                  (1.0 - swell + swell * (0.5 + 0.5 * std::sin(2 * PI * t / len * 2))));
     }
     return b;
 }
@@ -210,10 +216,13 @@ Buf music(Noise& n, double len, int tension) {
         const double t = static_cast<double>(i) / RATE;
         const int c = static_cast<int>(t / (len / 2)) % 2;
         double v = 0;
-        for (double r : chords[c]) v += std::sin(2 * PI * root * r * t) + 0.3 * std::sin(4 * PI * root * r * t);
+        for (double r : chords[c])
+            v += std::sin(2 * PI * root * r * t) + 0.3 * std::sin(4 * PI * root * r * t);
         const double bt = std::fmod(t, beat);
-        const double kick = tension > 0 ? std::sin(2 * PI * 55 * bt) * std::exp(-bt * 18) * (0.5 + 0.25 * tension) : 0.0;
-        const double hat = tension > 1 ? n.next() * std::exp(-std::fmod(t, beat / 2) * 60) * 0.15 * (tension - 1) : 0.0;
+        const double kick =
+            tension > 0 ? std::sin(2 * PI * 55 * bt) * std::exp(-bt * 18) * (0.5 + 0.25 * tension) : 0.0;
+        const double hat =
+            tension > 1 ? n.next() * std::exp(-std::fmod(t, beat / 2) * 60) * 0.15 * (tension - 1) : 0.0;
         b[i] = static_cast<float>(v * 0.08 + kick + hat);
     }
     return b;
@@ -295,7 +304,8 @@ std::vector<Recipe> recipes() {
     add("gas_launch", [](Noise& n) { return burst(n, 0.45, 900, 1.0, 90); });
     add("gas_hiss", [](Noise& n) {
         Buf b = wash(n, 2.0, 7000, 0.0);
-        for (size_t i = 0; i < b.size(); ++i) b[i] *= static_cast<float>(1.0 - static_cast<double>(i) / b.size());
+        for (size_t i = 0; i < b.size(); ++i)
+            b[i] *= static_cast<float>(1.0 - static_cast<double>(i) / b.size());
         return b;
     });
     add("canister_clink", [](Noise& n) { return metal(n, 0.35, 1700); });
@@ -348,9 +358,11 @@ std::vector<Recipe> recipes() {
             return b;
         });
     for (int i = 1; i <= 2; ++i)
-        add("boot_step_0" + std::to_string(i), [i](Noise& n) { return burst(n, 0.1, 900 + 100 * i, 0.4, 100); });
+        add("boot_step_0" + std::to_string(i),
+            [i](Noise& n) { return burst(n, 0.1, 900 + 100 * i, 0.4, 100); });
     for (int i = 1; i <= 3; ++i)
-        add("wet_step_0" + std::to_string(i), [i](Noise& n) { return burst(n, 0.14, 2500 + 200 * i, 0.3, 110); });
+        add("wet_step_0" + std::to_string(i),
+            [i](Noise& n) { return burst(n, 0.14, 2500 + 200 * i, 0.3, 110); });
     for (int i = 1; i <= 4; ++i)
         add("splash_step_0" + std::to_string(i), [i](Noise& n) {
             Buf b = burst(n, 0.25, 4000 + 300 * i);
@@ -365,38 +377,58 @@ std::vector<Recipe> recipes() {
         return b;
     });
     add("wc_splash", [](Noise& n) { return burst(n, 0.8, 5000); });
-    add("wc_engine_loop", [](Noise& n) { return engine_hum(n, 4.25, 36, 0.05); }, true);
-    add("wc_jet_loop", [](Noise& n) { return wash(n, 3.25, 6000, 0.1); }, true);
-    add("drone_loop", [](Noise& n) { return engine_hum(n, 3.25, 180, 0.02); }, true);
+    add(
+        "wc_engine_loop", [](Noise& n) { return engine_hum(n, 4.25, 36, 0.05); }, true);
+    add(
+        "wc_jet_loop", [](Noise& n) { return wash(n, 3.25, 6000, 0.1); }, true);
+    add(
+        "drone_loop", [](Noise& n) { return engine_hum(n, 3.25, 180, 0.02); }, true);
     // Ambience beds
-    add("crowd_idle_loop", [](Noise& n) { return babble(n, 6.25, 190, 3, 0.5, 10); }, true);
-    add("crowd_chant_loop", [](Noise& n) { return babble(n, 6.25, 160, 1.5, 0.25, 12); }, true);
-    add("crowd_chant2_loop", [](Noise& n) { return babble(n, 6.25, 175, 2, 0.25, 12); }, true);
-    add("crowd_agitated_loop", [](Noise& n) { return babble(n, 6.25, 230, 4, 0.4, 12); }, true);
-    add("city_ambience_loop", [](Noise& n) { return wash(n, 6.25, 700, 0.3, 0.5); }, true);
-    add("distant_traffic_loop", [](Noise& n) {
-        Buf b = wash(n, 6.25, 400, 0.5, 0.5);
-        mix(b, engine_hum(n, 6.25, 45, 0.1), 0.15);
-        return b;
-    }, true);
-    add("emergency_siren_loop", [](Noise&) { return siren(6.25); }, true);
-    add("rain_drizzle_loop", [](Noise& n) { return wash(n, 6.25, 9000, 0.1, 0.6); }, true);
-    add("rain_thunder_loop", [](Noise& n) {
-        Buf b = wash(n, 8.25, 9000, 0.1, 0.7);
-        mix(b, thud(n, 2.5, 35), 1.0, 3.0);
-        return b;
-    }, true);
+    add(
+        "crowd_idle_loop", [](Noise& n) { return babble(n, 6.25, 190, 3, 0.5, 10); }, true);
+    add(
+        "crowd_chant_loop", [](Noise& n) { return babble(n, 6.25, 160, 1.5, 0.25, 12); }, true);
+    add(
+        "crowd_chant2_loop", [](Noise& n) { return babble(n, 6.25, 175, 2, 0.25, 12); }, true);
+    add(
+        "crowd_agitated_loop", [](Noise& n) { return babble(n, 6.25, 230, 4, 0.4, 12); }, true);
+    add(
+        "city_ambience_loop", [](Noise& n) { return wash(n, 6.25, 700, 0.3, 0.5); }, true);
+    add(
+        "distant_traffic_loop",
+        [](Noise& n) {
+            Buf b = wash(n, 6.25, 400, 0.5, 0.5);
+            mix(b, engine_hum(n, 6.25, 45, 0.1), 0.15);
+            return b;
+        },
+        true);
+    add(
+        "emergency_siren_loop", [](Noise&) { return siren(6.25); }, true);
+    add(
+        "rain_drizzle_loop", [](Noise& n) { return wash(n, 6.25, 9000, 0.1, 0.6); }, true);
+    add(
+        "rain_thunder_loop",
+        [](Noise& n) {
+            Buf b = wash(n, 8.25, 9000, 0.1, 0.7);
+            mix(b, thud(n, 2.5, 35), 1.0, 3.0);
+            return b;
+        },
+        true);
     // Music
-    add("music_loop", [](Noise& n) { return music(n, 8.25, 0); }, true);
+    add(
+        "music_loop", [](Noise& n) { return music(n, 8.25, 0); }, true);
     for (int t = 1; t <= 3; ++t)
-        add("music_tension_" + std::to_string(t), [t](Noise& n) { return music(n, 8.25, t); }, true);
+        add(
+            "music_tension_" + std::to_string(t), [t](Noise& n) { return music(n, 8.25, t); }, true);
     // Voice lines of the briefing: its nine scenes and the reactions to its three orders
     for (const char* lang : {"fa", "en"}) {
         const double pitch = lang[0] == 'f' ? 118.0 : 128.0;
         for (int s = 0; s <= 8; ++s)
-            add("vo/s" + std::to_string(s) + "_" + lang, [pitch, s](Noise& n) { return babble(n, 2.0 + 0.2 * s, pitch, 3.5, 0.12); });
+            add("vo/s" + std::to_string(s) + "_" + lang,
+                [pitch, s](Noise& n) { return babble(n, 2.0 + 0.2 * s, pitch, 3.5, 0.12); });
         for (const char* order : {"dialogue", "restrict", "protect"})
-            add(std::string("vo/r_") + order + "_" + lang, [pitch](Noise& n) { return babble(n, 1.8, pitch, 3.5, 0.12); });
+            add(std::string("vo/r_") + order + "_" + lang,
+                [pitch](Noise& n) { return babble(n, 1.8, pitch, 3.5, 0.12); });
     }
     return r;
 }

@@ -55,7 +55,8 @@ TEST(CamoPainter, DrawnPatternsAreStableAndUseTheFourTones) {
         for (uint32_t c : used) EXPECT_TRUE(tones.contains(c)) << id << " " << std::hex << c;
     }
     // Same seed, different shapes.
-    EXPECT_NE(CamoPainter::draw("woodland", NAVY_BLUE, 128).data(), CamoPainter::draw("splinter", NAVY_BLUE, 128).data());
+    EXPECT_NE(CamoPainter::draw("woodland", NAVY_BLUE, 128).data(),
+              CamoPainter::draw("splinter", NAVY_BLUE, 128).data());
     // Tiger stripes are all in the darkest tone.
     EXPECT_EQ(colours(CamoPainter::draw("tiger", NAVY_BLUE, 256)), (std::set<uint32_t>{0x1f2a40, 0x111723}));
 }
@@ -84,7 +85,8 @@ TEST(CamoPainter, PicturePatternsIgnoreTheColourAndFallBackToPlain) {
     fs::create_directories(root / "assets/gen/meta/camo");
     engine::Image pic(8, 8);
     pic.fill({0.2f, 0.6f, 0.2f, 0.5f});
-    ASSERT_TRUE(pic.save_png((root / "assets/gen/meta/camo/camo_urban.webp").string()));  // decoded by content
+    ASSERT_TRUE(
+        pic.save_png((root / "assets/gen/meta/camo/camo_urban.webp").string()));  // decoded by content
     const std::vector<std::string> old = engine::Resources::roots();
     engine::Resources::set_roots({root.string()});
     Loadout lo;
@@ -93,7 +95,7 @@ TEST(CamoPainter, PicturePatternsIgnoreTheColourAndFallBackToPlain) {
     EXPECT_EQ(a.width(), 32);
     EXPECT_EQ(a.data(), b.data());
     EXPECT_EQ(colours(a), std::set<uint32_t>{0x339933});
-    EXPECT_EQ(a.data()[3], 255);  // opaque
+    EXPECT_EQ(a.data()[3], 255);                                                                 // opaque
     EXPECT_EQ(colours(lo.pattern_image("night", "#1f2a40", 16)), std::set<uint32_t>{0x1f2a40});  // missing
     engine::Resources::set_roots(old);
     fs::remove_all(root);

@@ -53,8 +53,9 @@ TEST(Loadout, OneTimeMigrations) {
         const char* path;
         const char* want;
     };
-    const Json old_look = {{"shield", {{"material", "clear"}}},
-                           {"officer", {{"uniform", "#1b1f24"}, {"armor", "#111417"}, {"helmet", "#0e1114"}}}};
+    const Json old_look = {
+        {"shield", {{"material", "clear"}}},
+        {"officer", {{"uniform", "#1b1f24"}, {"armor", "#111417"}, {"helmet", "#0e1114"}}}};
     const Json capitals = {{"officer", {{"uniform", "#1B1F24"}}}};
     const std::vector<Case> cases = {
         {{{"loadout", old_look}}, "shield.material", "solid"},

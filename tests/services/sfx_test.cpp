@@ -41,16 +41,17 @@ void write_sound(const fs::path& p, double seconds) {
 }
 
 class SfxTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("zk-sfx-" + std::to_string(::getpid()) + "-" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         const fs::path a = root / "assets" / "audio";
-        for (const char* n : {"ui_click", "shotgun_fire", "shotgun_pump", "gas_launch", "ui_toggle_on", "ui_toggle_off",
-                              "baton_hit"})
+        for (const char* n : {"ui_click", "shotgun_fire", "shotgun_pump", "gas_launch", "ui_toggle_on",
+                              "ui_toggle_off", "baton_hit"})
             write_sound(a / (std::string(n) + ".ogg"), 0.3);
-        for (const char* n : {"music_loop", "music_tension_1", "music_tension_2", "music_tension_3", "crowd_idle_loop"})
+        for (const char* n :
+             {"music_loop", "music_tension_1", "music_tension_2", "music_tension_3", "crowd_idle_loop"})
             write_sound(a / (std::string(n) + ".ogg"), 3.0);
         write_sound(a / "vo" / "s0_fa.ogg", 1.0);
         old_roots = engine::Resources::roots();
@@ -78,7 +79,9 @@ protected:
     void frames(double seconds, double dt = 0.05) {
         for (int i = 0; i < static_cast<int>(std::lround(seconds / dt)); ++i) tree->iterate(dt);
     }
-    const engine::NullBackend::Voice* voice_of(const engine::AudioPlayer* p) const { return null->voice(p->source()); }
+    const engine::NullBackend::Voice* voice_of(const engine::AudioPlayer* p) const {
+        return null->voice(p->source());
+    }
     int warnings_for(const std::string& name) const {
         int n = 0;
         for (const std::string& l : logs)
@@ -157,8 +160,9 @@ TEST_F(SfxTest, MissingSoundWarnsOnceAndStaysSilent) {
     EXPECT_FALSE(s->voice_on());
     bool exact = false;
     for (const std::string& l : logs)
-        if (l == "Sfx: unknown sound 'no_such_sound' (assets/audio/no_such_sound.ogg missing); further calls are "
-                 "silent")
+        if (l ==
+            "Sfx: unknown sound 'no_such_sound' (assets/audio/no_such_sound.ogg missing); further calls are "
+            "silent")
             exact = true;
     EXPECT_TRUE(exact);
     // A name climbing out of the sound folder is never looked up on disk.
@@ -205,7 +209,7 @@ TEST_F(SfxTest, LoopsFadeLinearlyStopAtZeroAndRestart) {
     s->set_loop_vol(v.id, 0.6);
     EXPECT_TRUE(v.player->is_playing());
     EXPECT_EQ(s->loop_info("crowd_idle_loop").id, v.id);  // same record and id
-    s->set_loop_vol(99, 1.0);                            // no such loop: nothing
+    s->set_loop_vol(99, 1.0);                             // no such loop: nothing
     // Music starts from the beginning.
     s->set_loop("music_loop", 0.5);
     EXPECT_DOUBLE_EQ(voice_of(s->loop_info("music_loop").player)->offset, 0.0);
@@ -220,7 +224,8 @@ TEST_F(SfxTest, TensionFollowsAngerWithHysteresis) {
         double anger;
         int level;
     };
-    const Step steps[] = {{48, 1}, {49, 2}, {40, 2}, {37, 1}, {10, 1}, {90, 2}, {90, 3}, {70, 3}, {67, 2}, {79, 3}};
+    const Step steps[] = {{48, 1}, {49, 2}, {40, 2}, {37, 1}, {10, 1},
+                          {90, 2}, {90, 3}, {70, 3}, {67, 2}, {79, 3}};
     for (const Step& st : steps) {
         s->music_anger(st.anger);
         EXPECT_EQ(s->tension(), st.level) << st.anger;
@@ -386,18 +391,23 @@ TEST_F(SfxTest, BattleSeamForwardsToTheService) {
 }
 
 TEST(SfxStandIns, EveryNameTheGamePlaysHasASound) {
-    std::vector<std::string> names = {
-        "ui_click", "ui_toggle_on", "ui_toggle_off", "ui_command_confirm", "ui_warning", "radio_static_short",
-        "megaphone_beep", "megaphone_call_01", "megaphone_call_02", "shotgun_fire", "shotgun_pump", "gas_launch",
-        "gas_hiss", "canister_clink", "shield_brace", "shield_bang", "shield_impact", "baton_hit", "baton_hit_02",
-        "glass_hit_officer", "glass_hit_officer_02", "glass_break_large", "stone_hit_officer",
-        "stone_hit_officer_02", "rock_impact", "rock_impact_03", "barricade_metal", "barrier_drop", "handcuffs",
-        "body_fall", "crowd_panic", "anger_rise", "cough", "wc_drive", "wc_start", "wc_splash"};
+    std::vector<std::string> names = {"ui_click",           "ui_toggle_on",      "ui_toggle_off",
+                                      "ui_command_confirm", "ui_warning",        "radio_static_short",
+                                      "megaphone_beep",     "megaphone_call_01", "megaphone_call_02",
+                                      "shotgun_fire",       "shotgun_pump",      "gas_launch",
+                                      "gas_hiss",           "canister_clink",    "shield_brace",
+                                      "shield_bang",        "shield_impact",     "baton_hit",
+                                      "baton_hit_02",       "glass_hit_officer", "glass_hit_officer_02",
+                                      "glass_break_large",  "stone_hit_officer", "stone_hit_officer_02",
+                                      "rock_impact",        "rock_impact_03",    "barricade_metal",
+                                      "barrier_drop",       "handcuffs",         "body_fall",
+                                      "crowd_panic",        "anger_rise",        "cough",
+                                      "wc_drive",           "wc_start",          "wc_splash"};
     const std::vector<std::string> loops = {
-        "wc_engine_loop", "wc_jet_loop", "drone_loop", "crowd_idle_loop", "crowd_chant_loop", "crowd_chant2_loop",
-        "crowd_agitated_loop", "city_ambience_loop", "distant_traffic_loop", "emergency_siren_loop",
-        "rain_thunder_loop", "rain_drizzle_loop", "music_loop", "music_tension_1", "music_tension_2",
-        "music_tension_3"};
+        "wc_engine_loop",       "wc_jet_loop",          "drone_loop",          "crowd_idle_loop",
+        "crowd_chant_loop",     "crowd_chant2_loop",    "crowd_agitated_loop", "city_ambience_loop",
+        "distant_traffic_loop", "emergency_siren_loop", "rain_thunder_loop",   "rain_drizzle_loop",
+        "music_loop",           "music_tension_1",      "music_tension_2",     "music_tension_3"};
     const auto numbered = [&](const std::string& stem, int from, int to) {
         for (int i = from; i <= to; ++i) names.push_back(stem + std::to_string(i));
     };
