@@ -8,6 +8,7 @@
 #include "engine/core/user_files.h"
 #include "engine/scene/scene_tree.h"
 #include "services/device.h"
+#include "services/sfx.h"
 #include "services/service_lookup.h"
 #include "sim/names.h"
 #include "sim/ops_ctl.h"
@@ -131,6 +132,12 @@ void GameRoot::link_sfx() {
     engine::SceneTree* tree = get_tree();
     if (!tree || !tree->root()) return;
     _sim->sfx = dynamic_cast<SfxService*>(tree->root()->find_child("Sfx", false));
+    // The fight's sounds are loaded before they are first needed.
+    if (auto* sfx = dynamic_cast<Sfx*>(_sim->sfx))
+        for (const char* name : {"baton_hit", "body_fall", "canister_clink", "gas_hiss", "gas_launch",
+                                 "glass_break_large", "shield_bang", "shield_impact", "shotgun_fire", "shotgun_pump",
+                                 "barricade_metal", "crowd_panic", "megaphone_beep"})
+            sfx->_stream(name);
 }
 
 void GameRoot::start() {

@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "engine/scene/scene_tree.h"
-#include "services/campaign.h"
-#include "services/service_lookup.h"
 #include "sim/gc.h"
 #include "sim/ops_ctl.h"
+#include "sim/scene/battle_setup.h"
 #include "sim/scene/headless_ops.h"
 
 namespace zk {
@@ -38,15 +37,10 @@ void HeadlessBattle::_ready() {
 
     // The game scene's order: setup, apply_stage, cam_zoom, spawn_initial. The stage record and
     // the force allocation come from the campaign service when there is one.
-    SimStage stage;
-    stage.id = _opt.stage;
-    ForceAllocation L = GC::fallback_loadout(_opt.stage);
-    if (Campaign* campaign = find_service<Campaign>(tree, "Campaign")) {
-        _campaign = std::make_unique<CampaignSource>(*campaign);
-        stage = _campaign->stage(_opt.stage);
-        L = _campaign->loadout(_opt.stage);
-    }
-    if (!L.bang) L.bang = 3;
+    BattleSetup b = BattleSetup::gather(tree, _opt.stage);
+    const SimStage stage = std::move(b.stage);
+    ForceAllocation L = std::move(b.loadout);
+    _campaign = std::move(b.campaign);
     if (!_opt.loadout.empty()) apply_loadout_override(L, _opt.loadout, nullptr);  // checked by the runner
     _district = WorldDistrictSource::for_stage(stage.id, stage.look);
     _sim->setup(_district.get(), nullptr, stage, L, DEFAULT_QUALITY_LOW, DEFAULT_MAX_CROWD, _opt.seed);
