@@ -141,7 +141,8 @@ void Device::init() {
     const int64_t fixed = _cfg.get_int("user", "tier", -1);
     _tier = fixed >= 0 && fixed <= 2 ? static_cast<int>(fixed) : detect_tier(_gpu, _ram_gb);
     compute_ui_scale();
-    renderer_check();
+    // The renderer trial goes by the tier, so it waits for the adapter's name.
+    if (!_gpu_pending) renderer_check();
     apply_tier();
     _host->enable_render_timing();
     if (!_gpu_pending) log_device();
@@ -165,6 +166,7 @@ void Device::adapter_arrived() {
             apply_tier();
         }
     }
+    renderer_check();
     log_device();
 }
 

@@ -364,7 +364,10 @@ TEST_F(DeviceTest, AnAdapterNamedAfterStartUpSortsTheDeviceAgain) {
     host->known = false;
     host->adapter = "";
     host->ram = 8.0 * 1073741824.0;
+    host->method = "gl_compatibility";
     Device* d = start();
+    EXPECT_EQ(host->restarts, 0);
+    EXPECT_EQ(override_text(), "");
     EXPECT_EQ(d->tier(), Tier::MID);  // no name yet
     for (const std::string& l : logs) EXPECT_FALSE(l.starts_with("DEVICE gpu=")) << l;
     int changes = 0;
@@ -382,6 +385,11 @@ TEST_F(DeviceTest, AnAdapterNamedAfterStartUpSortsTheDeviceAgain) {
     EXPECT_EQ(lines, 1);
     tree->iterate(0.016);
     EXPECT_EQ(changes, 1);
+
+    // The renderer trial waited for the name: a HIGH phone on the compatibility renderer moves
+    // to the mobile one with a restart.
+    EXPECT_EQ(override_text(), MOBILE_OVERRIDE);
+    EXPECT_EQ(host->restarts, 1);
 
     // A tier the player fixed stays.
     put_cfg("[user]\ntier=0\n");
