@@ -16,6 +16,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/view_3d.h"
 #include "engine/input/sdl_input.h"
+#include "engine/ui/ui_renderer.h"
 #include "engine/ui/viewport.h"
 
 namespace zk::engine {
@@ -183,7 +184,8 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                 dev.begin_frame();
                 View3D& v3 = View3D::main();
                 v3.world.time = tree.time();
-                // Off-screen views, then the main view
+                // Off-screen views (interface pictures, 3D sub-views), then the main view
+                UiRenderer::render_sub_viewports(vp.gui_root(), canvas_renderer, dev);
                 renderer.render_sub_views();
                 PassDesc clear;
                 clear.clear_color = clear.clear_depth = true;

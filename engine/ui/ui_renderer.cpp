@@ -14,6 +14,10 @@ void render_subs(Node* n, CanvasRenderer& r, Device& dev) {
 }
 }  // namespace
 
+void UiRenderer::render_sub_viewports(Node* root, CanvasRenderer& r, Device& dev) {
+    if (root) render_subs(root, r, dev);
+}
+
 // The shared glyph atlas picture lives on this renderer's device: free it with the renderer.
 UiRenderer::~UiRenderer() { TextPainter::shared().drop_texture(); }
 

@@ -19,6 +19,9 @@ public:
     void render(Viewport& vp, TargetHandle target, glm::ivec2 px, bool clear = false,
                 const glm::vec4& clear_color = glm::vec4(0.0f));
     const Canvas& canvas() const { return _canvas; }
+    // Renders the sub-viewports below root that need it, the innermost first (render() does this
+    // itself; a loop that draws the viewport on its own calls it before the frame's passes).
+    static void render_sub_viewports(Node* root, CanvasRenderer& r, Device& dev);
     CanvasRenderer& canvas_renderer() { return _renderer; }
 
 private:
