@@ -30,7 +30,8 @@ public:
     int msaa = 1;                 // 4: multisampled, resolved before use
     bool transparent_bg = false;  // clear to alpha 0
     float lod_threshold = Mesh::LOD_THRESHOLD;
-    // Set for a 2D target: this material's fragment stage fills the picture (v_uv 0..1).
+    // Set for a 2D target: this material's fragment stage fills the picture. Its v_uv (0..1) are
+    // the coordinates at which materials later sample the picture back.
     std::shared_ptr<Material> full_rect_material;
 
     void set_size(int w, int h);

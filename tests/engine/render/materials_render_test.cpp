@@ -96,6 +96,25 @@ void main() { zk_frag = texture(layers, vec3(0.5, 0.5, float(layer))); }
     renderer->set_render_scale(1.0f);
 }
 
+// A 2D target's picture is sampled at the coordinates its full-rect shader wrote it at: a
+// second target that copies the first through a sampler gets the same picture.
+TEST_F(GlFixture, FullRectPictureReadsBackAtItsOwnCoordinates) {
+    ASSERT_TRUE(dev);
+    auto paint = std::make_shared<SubView>(16, 8), copy = std::make_shared<SubView>(16, 8);
+    paint->update = copy->update = SubView::Update::Once;
+    paint->full_rect_material = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(
+        "#ifdef ZK_FRAGMENT\nvoid main() { zk_frag = vec4(v_uv.x, v_uv.y < 0.25 ? 1.0 : 0.0, v_uv.y, 1.0); }\n#endif\n"));
+    auto m = std::make_shared<ShaderMaterial>(std::make_shared<Shader>(
+        "uniform sampler2D src;\n#ifdef ZK_FRAGMENT\nvoid main() { zk_frag = texture(src, v_uv); }\n#endif\n"));
+    m->set_shader_parameter("src", paint->texture());
+    copy->full_rect_material = m;
+    renderer->add_sub_view(paint);
+    renderer->add_sub_view(copy);
+    renderer->render_sub_views();
+    const Image a = read(paint->target(), 16, 8), b = read(copy->target(), 16, 8);
+    EXPECT_EQ(a.data(), b.data());
+}
+
 // Every uniform kind a material can carry reaches the shader, also when given as a neighbouring
 // type (an int for a float, a colour for a vec3); one pixel column per check, green when it holds.
 TEST_F(GlFixture, UniformKindsReachTheShader) {
