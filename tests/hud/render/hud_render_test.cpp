@@ -11,6 +11,8 @@
 #include "engine/ui/viewport.h"
 #include "hud/game_hud.h"
 #include "hud/tr.h"
+#include "services/i18n.h"
+#include "services/service_lookup.h"
 #include "tests/engine/render/gl_fixture.h"
 #include "tests/hud/hud_fixture.h"
 
@@ -39,9 +41,9 @@ protected:
     engine::TargetHandle page = 0;
     std::unique_ptr<engine::SceneTree> tree = std::make_unique<engine::SceneTree>();
     std::unique_ptr<engine::UiRenderer> ui;
-};
 
-TEST_F(HudRender, BattleHudOverARunningBattle) {
+    // Builds the HUD over a battle 40 s in, shows a few notes and draws 40 frames.
+    engine::Image draw_battle(GameHud*& hud_out) {
     engine::Font::set_default(HudStyle::font());
     ui = std::make_unique<engine::UiRenderer>(*dev);
     auto* vp = tree->root()->emplace_child<engine::Viewport>();
@@ -73,7 +75,14 @@ TEST_F(HudRender, BattleHudOverARunningBattle) {
         hud->update(1.0 / 30.0);
         ui->render(*vp, page, {PW, PH}, true, hex("#24332f"));
     }
-    const engine::Image img = read(page, PW, PH);
+    hud_out = hud;
+    return read(page, PW, PH);
+    }
+};
+
+TEST_F(HudRender, BattleHudOverARunningBattle) {
+    GameHud* hud = nullptr;
+    const engine::Image img = draw_battle(hud);
     save(img, "hud.png");
 
     // Probes: the command bar's fill over the bottom, the top bar's dial ring, the minimap disc.
@@ -86,6 +95,17 @@ TEST_F(HudRender, BattleHudOverARunningBattle) {
     const float dial_x = hud->top_layer->position().x + hud->top->left_wing() + 36;
     // The countdown ring starts at the top of the dial.
     EXPECT_TRUE(near(img.get_pixel(static_cast<int>(dial_x), 46 - 32), HudStyle::TEAL)) << "no dial ring";
+}
+
+TEST_F(HudRender, EnglishHudReadsLeftToRight) {
+    engine::SceneTree services;
+    set_main_tree(&services);
+    services.root()->emplace_child<I18n>()->set_lang("en");
+    GameHud* hud = nullptr;
+    const engine::Image img = draw_battle(hud);
+    set_main_tree(nullptr);
+    save(img, "hud_en.png");
+    EXPECT_EQ(hud->ops_tab->tooltip_text, "Special operations");
 }
 
 }  // namespace
