@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
+#include "meta/home.h"
 #include "sim/scene/game_root.h"
 
 namespace zk {
@@ -17,6 +18,7 @@ const char* const SCENES[] = {"splash", "home", "game", "intro", "armory"};
 const std::map<std::string, SceneClasses::Factory>& classes() {
     static const std::map<std::string, SceneClasses::Factory> table = {
         {"GameRoot", [] { return std::make_unique<GameRoot>(); }},
+        {"Home", [] { return std::make_unique<Home>(); }},
     };
     return table;
 }

@@ -1,0 +1,261 @@
+// The home screen: map node states and route lighting, the map's cover layout, the stage
+// card's figures, the keyboard, the toast, the header figures and the stage start.
+#include "meta/home.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/button.h"
+#include "engine/ui/rich_label.h"
+#include "meta/home_card.h"
+#include "meta/menu_item.h"
+#include "meta/meta_ui.h"
+#include "meta/pause.h"
+#include "screen_fixture.h"
+#include "services/campaign.h"
+#include "services/i18n.h"
+
+using namespace zk;
+using NS = Home::NodeState;
+
+namespace {
+
+struct HomeTest : test::ScreenTest {
+    Home* home = nullptr;
+    Campaign& camp() { return *svc.campaign; }
+    void win(int id, int sites = 1, int calm = 1) { camp().finish(id, StageResult{sites, 1, calm}); }
+    void open_home() {
+        if (!svc.campaign) start();
+        auto h = std::make_unique<Home>();
+        home = h.get();
+        tree->set_current_scene(std::move(h));
+        frames(2);
+    }
+    std::vector<NS> states() {
+        std::vector<NS> out;
+        for (int id = 1; id <= 14; ++id) out.push_back(Home::node_state(camp(), id));
+        return out;
+    }
+    int lit_edges() {
+        int n = 0;
+        for (auto [p, q] : Campaign::ROUTE) n += Home::edge_lit(camp(), p, q);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(HomeTest, NodeStatesAndRouteFollowTheProgress) {
+    start();
+    // Fresh save: 1 is the next stage, 2 open, the rest locked, every edge dotted.
+    std::vector<NS> fresh = states();
+    EXPECT_EQ(fresh[0], NS::Next);
+    EXPECT_EQ(fresh[1], NS::Open);
+    for (int i = 2; i < 14; ++i) EXPECT_EQ(fresh[i], NS::Locked) << i + 1;
+    EXPECT_EQ(lit_edges(), 0);
+
+    win(1);
+    EXPECT_EQ(Home::node_state(camp(), 1), NS::Done);
+    EXPECT_EQ(Home::node_state(camp(), 2), NS::Next);
+    EXPECT_TRUE(Home::edge_lit(camp(), 1, 2));
+    EXPECT_EQ(lit_edges(), 1);
+
+    // Both done: next() gives the done stage 2, so nothing pulses and 2-3 stays dotted.
+    win(2, 2);
+    const std::vector<NS> both = states();
+    EXPECT_EQ(std::count(both.begin(), both.end(), NS::Next), 0);
+    EXPECT_FALSE(Home::edge_lit(camp(), 2, 3));
+    EXPECT_EQ(lit_edges(), 1);
+}
+
+TEST_F(HomeTest, LeftAndRightStepThroughTheOpenStagesWithWrapAround) {
+    start();
+    EXPECT_EQ(Home::open_stages(camp()), (std::vector<int>{1, 2}));
+    struct Case {
+        int sel, dir, want;
+    };
+    // A locked selection counts as index -1: Right gives the first open stage, Left index -2.
+    for (const Case c : {Case{1, 1, 2}, Case{2, 1, 1}, Case{1, -1, 2}, Case{7, 1, 1}, Case{7, -1, 1}})
+        EXPECT_EQ(Home::step_selection(camp(), c.sel, c.dir), c.want) << c.sel << " " << c.dir;
+}
+
+TEST_F(HomeTest, CardFiguresOfTheBuiltStages) {
+    start();
+    const HomeCard::Figures s1 = HomeCard::figures(camp(), 1);
+    EXPECT_FALSE(s1.locked);
+    EXPECT_EQ(s1.status.en, "Ready");
+    for (const auto& o : s1.objectives) {
+        EXPECT_EQ(o.val, 0);
+        EXPECT_EQ(o.mx, 1);
+        EXPECT_FALSE(o.met);
+        EXPECT_EQ(o.p, 0.0f);
+    }
+    EXPECT_EQ(s1.time, 4);
+    EXPECT_EQ(s1.sites, 1);
+    EXPECT_EQ(s1.crowd, 120);
+    std::vector<int> tiles;
+    for (const auto& t : s1.tiles) tiles.push_back(t.n);
+    EXPECT_EQ(tiles, (std::vector<int>{12, 6, 4, 4, 1, 0, 0}));
+    EXPECT_EQ(s1.tiles[0].tip.en, "2 squads · officers");
+    EXPECT_EQ(s1.tiles[0].tip.fa, "۲ گردان · نیرو");
+    EXPECT_EQ(s1.grid, "SECTOR G2 | GRID 0857-0131");
+    EXPECT_EQ(s1.stars, 0);
+
+    const HomeCard::Figures s2 = HomeCard::figures(camp(), 2);
+    EXPECT_EQ(s2.objectives[0].mx, 2);
+    tiles.clear();
+    for (const auto& t : s2.tiles) tiles.push_back(t.n);
+    EXPECT_EQ(tiles, (std::vector<int>{18, 9, 6, 6, 1, 0, 1}));
+
+    EXPECT_TRUE(HomeCard::figures(camp(), 3).locked);
+    EXPECT_EQ(HomeCard::figures(camp(), 3).status.en, "Locked");
+
+    // A lost stage 2 with one of two sites: half a ring, not met; a won stage 1: cleared and met.
+    camp().finish(2, StageResult{1, 0, 0});
+    const HomeCard::Figures lost = HomeCard::figures(camp(), 2);
+    EXPECT_EQ(lost.objectives[0].val, 1);
+    EXPECT_FLOAT_EQ(lost.objectives[0].p, 0.5f);
+    EXPECT_FALSE(lost.objectives[0].met);
+    win(1);
+    const HomeCard::Figures won = HomeCard::figures(camp(), 1);
+    EXPECT_EQ(won.status.en, "Cleared");
+    EXPECT_EQ(won.stars, 3);
+    for (const auto& o : won.objectives) EXPECT_TRUE(o.met) << o.key;
+}
+
+TEST_F(HomeTest, DifficultyBarsGridLettersAndRouteCurves) {
+    // Difficulty 4 and 5 light their bars hot; 3 lights three teal ones.
+    EXPECT_EQ(HomeCard::diff_bar(3, 4).first, MetaUI::HOT);
+    EXPECT_EQ(HomeCard::diff_bar(4, 4).first, MetaUI::hex("#ffffff1c"));
+    EXPECT_EQ(HomeCard::diff_bar(2, 3).first, MetaUI::TEAL);
+    EXPECT_EQ(HomeCard::diff_bar(3, 3).first, MetaUI::hex("#ffffff1c"));
+    // The sector letter skips I and stops at M.
+    EXPECT_EQ(HomeCard::grid_ref(1143, 322), "SECTOR J3 | GRID 1143-0322");
+    EXPECT_EQ(HomeCard::grid_ref(1670, 940), "SECTOR M8 | GRID 1670-0940");
+
+    // A curve runs from a to b in 25 points; consecutive edges bow to opposite sides.
+    const glm::vec2 a(0, 0), b(100, 0);
+    const auto even = Home::curve(a, b, 0), odd = Home::curve(a, b, 1);
+    ASSERT_EQ(even.size(), 25u);
+    EXPECT_EQ(even.front(), a);
+    EXPECT_EQ(even.back(), b);
+    EXPECT_LT(even[12].y * odd[12].y, 0.0f);
+}
+
+TEST_F(HomeTest, MapCoversTheScreenAndCentresTheStageBand) {
+    struct Case {
+        glm::vec2 ui;
+    };
+    for (const Case c : {Case{{1280, 720}}, Case{{3000, 600}}, Case{{700, 1400}}}) {
+        const Home::MapFit f = Home::fit_map(c.ui);
+        EXPECT_LE(f.pos.x, 0.0f);
+        EXPECT_LE(f.pos.y, 0.0f);
+        EXPECT_GE(f.pos.x + f.size.x, c.ui.x - 0.01f);
+        EXPECT_GE(f.pos.y + f.size.y, c.ui.y - 0.01f);
+        EXPECT_NEAR(f.size.x / f.size.y, Home::MW / Home::MH, 1e-3);
+    }
+    // 1280 x 720: the band's middle sits at the middle of the area below the header as far as
+    // the cover allows (here the picture's top edge holds it).
+    const Home::MapFit f = Home::fit_map({1280, 720});
+    EXPECT_NEAR(f.k, std::max(1280 / Home::MW, 720 / Home::MH) * 1.02f, 1e-5);
+    EXPECT_FLOAT_EQ(f.pos.y, std::min(0.0f, std::max(720 - f.size.y, (62 + 720) / 2.0f - 451.5f * f.k)));
+}
+
+TEST_F(HomeTest, EntrySelectsTheCurrentStageOnlyWhenOpen) {
+    start();
+    camp().set_current(9);
+    open_home();
+    EXPECT_EQ(home->sel, camp().next());
+    EXPECT_EQ(home->nodes().size(), 14u);
+    EXPECT_EQ(home->menu_items.size(), 5u);
+    EXPECT_TRUE(home->menu_items[0]->focused());
+    ASSERT_NE(home->render_viewport(), nullptr);
+    EXPECT_NE(home->map_viewport(), nullptr);
+}
+
+TEST_F(HomeTest, KeysMoveTheMenuFocusAndTheSelection) {
+    open_home();
+    key(engine::KEY_UP);
+    EXPECT_EQ(home->menu_focus, 4);  // wraps to Exit
+    EXPECT_TRUE(home->menu_items[4]->focused());
+    EXPECT_FALSE(home->menu_items[0]->focused());
+    key(engine::KEY_DOWN);
+    EXPECT_EQ(home->menu_focus, 0);
+    ASSERT_EQ(home->sel, 1);
+    key(engine::KEY_RIGHT);
+    EXPECT_EQ(home->sel, 2);
+    frames();
+    EXPECT_NE(label(home->card_box, "۰۲"), nullptr);
+    key(engine::KEY_RIGHT);
+    EXPECT_EQ(home->sel, 1);
+
+    // While the pause menu is up the home leaves keys alone.
+    Pause::open("settings", PauseOptions{true, nullptr, {}, nullptr});
+    frames();
+    ASSERT_TRUE(Pause::is_open());
+    const int focus = home->menu_focus;
+    engine::UiEvent down;
+    down.kind = engine::UiEventKind::Key;
+    down.key = engine::KEY_DOWN;
+    down.pressed = true;
+    home->key_input(down);
+    EXPECT_EQ(home->menu_focus, focus);
+    Pause::close_menu();
+}
+
+TEST_F(HomeTest, FocusSurvivesARebuildAndTheLanguageSwitchRelabels) {
+    open_home();
+    key(engine::KEY_DOWN);
+    key(engine::KEY_DOWN);
+    svc.i18n->set_lang("en");
+    frames();
+    EXPECT_EQ(home->menu_focus, 2);
+    EXPECT_TRUE(home->menu_items[2]->focused());
+    EXPECT_NE(label(home->ui, "Equipment on hand"), nullptr);
+    EXPECT_EQ(label(home->ui, "تجهیزات در اختیار"), nullptr);
+}
+
+TEST_F(HomeTest, HeaderCountsDoneStagesAndShowsTheMeters) {
+    start();
+    win(1);
+    win(2, 2);
+    open_home();
+    auto counts = find<engine::RichLabel>(home->ui, [](engine::RichLabel* r) { return r->name() == "ProgressCount"; });
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_NE(counts[0]->markup().find("۲[/font_size][/color] از ۱۴"), std::string::npos);
+    const Campaign::Nation n = camp().nation();
+    EXPECT_NE(label(home->ui, I18n::fa_digits(std::to_string(n.trust)) + "٪"), nullptr);
+    EXPECT_NE(label(home->ui, I18n::fa_digits(std::to_string(n.control)) + "٪"), nullptr);
+}
+
+TEST_F(HomeTest, LockedNodeSelectsItsLockedCardAndStartIgnoresIt) {
+    start();
+    svc.i18n->set_lang("en");
+    open_home();
+    home->select_stage(5);
+    frames();
+    EXPECT_EQ(home->sel, 5);
+    auto buttons = find<engine::Button>(home->card_box, [](engine::Button* b) { return b->name() == "StartButton"; });
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(buttons[0]->disabled());
+    EXPECT_NE(label(home->card_box, "Clear the previous stage first"), nullptr);
+    EXPECT_NE(label(home->card_box, "Locked"), nullptr);
+    home->start(5);
+    EXPECT_FALSE(home->starting());
+    EXPECT_EQ(camp().current(), 1);
+}
+
+TEST_F(HomeTest, StartWithoutTheGameSceneStoresTheStageAndToasts) {
+    start();
+    svc.i18n->set_lang("en");
+    open_home();
+    ASSERT_FALSE(engine::SceneTree::has_scene("game"));
+    home->start(2);
+    EXPECT_FALSE(home->starting());
+    EXPECT_EQ(camp().current(), 2);
+    EXPECT_EQ(home->toast_label()->text(), "The game scene is not in this build yet");
+    // A second toast replaces the text.
+    home->toast("second");
+    EXPECT_EQ(home->toast_label()->text(), "second");
+    frames();
+    EXPECT_GT(home->toast_lbl->modulate().a, 0.0f);
+}

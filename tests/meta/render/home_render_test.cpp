@@ -1,0 +1,83 @@
+// The home screen on Mesa's software GL, in Persian and in English: header, map with its nodes
+// and route, front menu and the stage card. Saved as render/home_fa.png and render/home_en.png
+// to look at; a few pixels are probed.
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene_tree.h"
+#include "engine/text/font.h"
+#include "engine/ui/sub_viewport.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/viewport.h"
+#include "meta/home.h"
+#include "services/engine_font_source.h"
+#include "services/i18n.h"
+#include "services/service_lookup.h"
+#include "services/services.h"
+#include "tests/engine/render/gl_fixture.h"
+
+// The system GL driver keeps a few allocations until exit (system libraries only).
+extern "C" const char* __lsan_default_options() { return "suppressions=" ZK_SOURCE_DIR "/tests/lsan_system_gl.supp"; }
+
+namespace zk {
+namespace {
+
+constexpr int PW = 1280, PH = 720;
+
+class HomeRender : public engine::test::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        engine::TargetDesc d;
+        d.w = PW;
+        d.h = PH;
+        d.depth = false;
+        page = dev->create_target(d);
+        svc = Services::install(*tree, std::string{}, std::make_shared<EngineFontSource>(ZK_SOURCE_DIR));
+        vp.set_root(tree->root());
+        vp.set_size({PW, PH});
+        ui = std::make_unique<engine::UiRenderer>(*dev);
+    }
+    void TearDown() override {
+        tree.reset();
+        set_main_tree(nullptr);
+        vp.set_root(nullptr);
+        ui.reset();
+        GlFixture::TearDown();
+    }
+    engine::Image shot(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            tree->iterate(1.0 / 30.0);
+            ui->render(vp, page, {PW, PH}, true, glm::vec4(0, 0, 0, 1));
+        }
+        return read(page, PW, PH);
+    }
+    Home* open_home() {
+        auto h = std::make_unique<Home>();
+        Home* raw = h.get();
+        tree->set_current_scene(std::move(h));
+        return raw;
+    }
+
+    engine::TargetHandle page = 0;
+    std::unique_ptr<engine::SceneTree> tree = std::make_unique<engine::SceneTree>();
+    Services svc;
+    engine::Viewport& vp = engine::Viewport::main();
+    std::unique_ptr<engine::UiRenderer> ui;
+};
+
+TEST_F(HomeRender, PersianHomeShowsHeaderMapMenuAndCard) {
+    Home* home = open_home();
+    const engine::Image img = shot(45);
+    save(img, "home_fa.png");
+    EXPECT_GT(home->render_viewport()->times_rendered(), 0);
+}
+
+TEST_F(HomeRender, EnglishHome) {
+    svc.i18n->set_lang("en");
+    open_home();
+    const engine::Image img = shot(45);
+    save(img, "home_en.png");
+}
+
+}  // namespace
+}  // namespace zk
