@@ -19,8 +19,10 @@
 #include "sim/scene/screen_hooks.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
+#include "sim/scene/stand_in_truck.h"
 #include "sim/scene/world_district_source.h"
 #include "sim/sfx_service.h"
+#include "sim/water_cannon.h"
 
 namespace zk {
 
@@ -74,6 +76,7 @@ void GameRoot::_ready() {
     // The camera rig entered the tree with the root (it was created with it).
     build_renderer();
 
+    if (device) _sim->mobile = device->is_mobile();
     const int fx_level = _quality.value("fx", 1);
     const int max_crowd = _quality.value("max_crowd", 0);
     _sim->setup(_world.get(), _renderer, _stage, _loadout, fx_level == 0, max_crowd);
@@ -117,6 +120,7 @@ void GameRoot::choose_stage() {
 void GameRoot::build_district() {
     _world = WorldDistrictSource::for_stage(_stage.id, _stage.look);
     _district_view = emplace_child<StandInDistrict>(_world->district());
+    _truck = emplace_child<StandInTruck>();
 }
 
 // No instanced character renderer exists yet: the stand-in bodies.
@@ -185,10 +189,7 @@ void GameRoot::_exit_tree() {
 // ---------------------------------------------------------------- the loops
 
 void GameRoot::_physics_process(double /*dt*/) {
-    if (!_sim->started) return;
-    const auto t = Clock::now();
-    _sim->step(TICK);
-    _tick_ms = us_since(t) / 1000.0;
+    if (_sim->started) _sim->step(TICK);
 }
 
 void GameRoot::_process(double dt) {
@@ -205,6 +206,7 @@ void GameRoot::_process(double dt) {
 
     t = Clock::now();
     draw_agents(frac, dt);
+    if (_sim->wc) _truck->update(*_sim->wc, _world->district().ground_y(_sim->wc->pos.x, _sim->wc->pos.y));
     us[1] = us_since(t);
     // us[2]: no effects layer yet.
 
@@ -302,7 +304,7 @@ void GameRoot::diagnostics(double dt, const std::array<double, 5>& us) {
         engine::log_line("GAMECAM", engine::strf("zoom=%.2f target=(%.1f, %.1f) fov=%.1f view=%dx%d physics_ms=%.2f",
                                                  _rig->zoom, _rig->target.x, _rig->target.z,
                                                  static_cast<double>(_rig->cam.fov), static_cast<int>(vs.x),
-                                                 static_cast<int>(vs.y), _tick_ms));
+                                                 static_cast<int>(vs.y), get_tree()->last_physics_ms()));
     }
 }
 

@@ -28,6 +28,7 @@ class CrowdView;
 class DistrictView;
 class InputCtl;
 class StandInDistrict;
+class StandInTruck;
 class WorldDistrictSource;
 
 class GameRoot : public engine::Node {
@@ -90,6 +91,7 @@ private:
     BattleHud* _hud = nullptr;
     std::unique_ptr<WorldDistrictSource> _world;  // the stage's generated district (contract)
     StandInDistrict* _district_view = nullptr;    // its stand-in drawing
+    StandInTruck* _truck = nullptr;               // stand-in water-cannon truck
     CrowdView* _renderer = nullptr;
 
     SimStage _stage;
@@ -101,7 +103,6 @@ private:
     std::array<double, 7> _sums{};
     double _log_t = 0.0;
     double _zoom_logged = -1.0;
-    double _tick_ms = 0.0;  // wall-clock time of the last fixed tick
 };
 
 }  // namespace zk

@@ -16,6 +16,8 @@
 #include "sim/scene/game_root.h"
 #include "sim/scene/input_ctl.h"
 #include "sim/scene/stand_in_crowd.h"
+#include "sim/scene/stand_in_truck.h"
+#include "sim/water_cannon.h"
 #include "sim/squad.h"
 
 namespace zk {
@@ -134,6 +136,17 @@ TEST_F(GameScene, BareBattlePlaysStageOneWithTheFallbackAllocation) {
     // The view rectangle is the camera's footprint, not the whole world.
     EXPECT_LT(sim().view_rect.w, 1000.0);
     EXPECT_GT(sim().view_rect.w, 10.0);
+}
+
+TEST_F(GameScene, StandInTruckFollowsTheWaterCannon) {
+    auto* truck = dynamic_cast<StandInTruck*>(root->find_child("Truck"));
+    ASSERT_NE(truck, nullptr);
+    frame();
+    EXPECT_FALSE(truck->shown());
+    sim().wc->start();
+    for (int i = 0; i < 5; i++) frame();
+    ASSERT_TRUE(sim().wc->active());
+    EXPECT_TRUE(truck->shown());
 }
 
 TEST_F(GameScene, DrawnPlacesJumpOrEase) {
