@@ -1,5 +1,6 @@
 // The windowed loop in screenshot mode: ticks and per-frame callbacks run before the frame is
 // drawn, the main 3D view is drawn, and the picture is written as a PNG.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -102,6 +103,38 @@ TEST(WindowedApp, LowProcessorModeDrawsOnlyWhenAsked) {
     EXPECT_EQ(probe->at8, probe->at4) << "idle frames draw nothing";
     EXPECT_EQ(probe->at10, probe->at8 + 1) << "one frame for the request";
     EXPECT_FALSE(WindowedApp::low_processor_mode()) << "the mode ends with the run";
+}
+
+// Closing the window: the close request reaches the tree and the loop ends cleanly.
+struct CloseProbe : Node {
+    int frames = 0;
+    bool closed = false;
+    void _enter_tree() override {
+        get_tree()->close_requested.connect(*this, [this] { closed = true; });
+    }
+    void _process(double) override {
+        if (++frames == 3) {
+            SDL_Event e{};
+            e.type = SDL_QUIT;  // what the window manager's close button sends
+            SDL_PushEvent(&e);
+        }
+        if (frames > 30) get_tree()->quit(7);  // never reached when closing works
+    }
+};
+
+TEST(WindowedApp, ClosingTheWindowEndsTheLoopCleanly) {
+    SceneTree tree;
+    auto scene = std::make_unique<CloseProbe>();
+    CloseProbe* probe = scene.get();
+    tree.set_current_scene(std::move(scene));
+    WindowedOptions opt;
+    opt.width = 64;
+    opt.height = 64;
+    opt.size_given = true;
+    EXPECT_EQ(WindowedApp::run(tree, opt), 0);
+    EXPECT_TRUE(probe->closed);
+    EXPECT_EQ(probe->frames, 3) << "no frame after the close";
+    EXPECT_FALSE(WindowedApp::running());
 }
 
 TEST(WindowedApp, UnwritableScreenshotFails) {
