@@ -54,7 +54,7 @@ const std::array<TextRow, 4> MetaData::SP_HINTS = {{
      "Force raises the crowd's anger; talks and an aid route bring it down."},
     {"وقتی ترس جمعیت از خشمش بیشتر شود، معترضان عقب می‌نشینند.",
      "When the crowd's fear outweighs its anger, the protesters fall back."},
-    {"آبپاش زرهی خودش راهش را تا صحنه پیدا می‌کند.",
+    {"آبپاش زرهی خودش بهترین راهش را تا صحنه پیدا می‌کند.",
      "The water cannon finds its own way to the scene."},
     {"با کلیک راست روی نقشه‌ی کوچک، یگان انتخاب‌شده را جابه‌جا کن.",
      "Right-click the minimap to move the selected squad there."},
