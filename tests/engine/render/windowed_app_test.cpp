@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -105,33 +106,41 @@ TEST(WindowedApp, LowProcessorModeDrawsOnlyWhenAsked) {
     EXPECT_FALSE(WindowedApp::low_processor_mode()) << "the mode ends with the run";
 }
 
-// Closing the window: the close request reaches the tree and the loop ends cleanly.
-struct CloseProbe : Node {
+// The app sent to the background and back, then the window closed: the tree hears of each,
+// and the close ends the loop cleanly.
+struct LifecycleProbe : Node {
     int frames = 0;
     bool closed = false;
+    std::vector<bool> focus;
     void _enter_tree() override {
         get_tree()->close_requested.connect(*this, [this] { closed = true; });
+        get_tree()->focus_changed.connect(*this, [this](bool fg) { focus.push_back(fg); });
+    }
+    static void push(uint32_t type) {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
     }
     void _process(double) override {
-        if (++frames == 3) {
-            SDL_Event e{};
-            e.type = SDL_QUIT;  // what the window manager's close button sends
-            SDL_PushEvent(&e);
-        }
+        ++frames;
+        if (frames == 1) push(SDL_APP_WILLENTERBACKGROUND);
+        if (frames == 2) push(SDL_APP_DIDENTERFOREGROUND);
+        if (frames == 3) push(SDL_QUIT);  // what the window manager's close button sends
         if (frames > 30) get_tree()->quit(7);  // never reached when closing works
     }
 };
 
-TEST(WindowedApp, ClosingTheWindowEndsTheLoopCleanly) {
+TEST(WindowedApp, BackgroundForegroundAndCloseReachTheTree) {
     SceneTree tree;
-    auto scene = std::make_unique<CloseProbe>();
-    CloseProbe* probe = scene.get();
+    auto scene = std::make_unique<LifecycleProbe>();
+    LifecycleProbe* probe = scene.get();
     tree.set_current_scene(std::move(scene));
     WindowedOptions opt;
     opt.width = 64;
     opt.height = 64;
     opt.size_given = true;
     EXPECT_EQ(WindowedApp::run(tree, opt), 0);
+    EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
     EXPECT_TRUE(probe->closed);
     EXPECT_EQ(probe->frames, 3) << "no frame after the close";
     EXPECT_FALSE(WindowedApp::running());
