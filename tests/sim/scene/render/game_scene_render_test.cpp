@@ -38,23 +38,21 @@ TEST_F(GameSceneRender, DefaultViewShowsOfficersCrowdAndDistrict) {
         if (px.x < 0 || px.y < 0 || px.x >= W || px.y >= H) return glm::vec4(-1.0f);
         return img.get_pixel(static_cast<int>(px.x), static_cast<int>(px.y));
     };
-    int blue = 0, officers = 0;
-    for (const Agent* a : root->sim().live_police) {
-        const glm::vec4 c = pixel_at(a);
-        if (c.r < 0) continue;
-        officers++;
-        blue += c.b > c.r + 0.15f ? 1 : 0;
-    }
+    // How many of a list show on screen, and how many of those in the expected colour.
+    auto count = [&](const std::vector<Agent*>& list, auto colour_ok) {
+        std::pair<int, int> seen_ok{0, 0};
+        for (const Agent* a : list) {
+            const glm::vec4 c = pixel_at(a);
+            if (c.r < 0) continue;
+            seen_ok.first++;
+            seen_ok.second += colour_ok(c) ? 1 : 0;
+        }
+        return seen_ok;
+    };
+    const auto [officers, blue] = count(root->sim().live_police, [](glm::vec4 c) { return c.b > c.r + 0.15f; });
     ASSERT_GT(officers, 4) << "the default camera looks at the police";
     EXPECT_GT(blue * 2, officers) << "most officers show blue";
-
-    int warm = 0, seen = 0;
-    for (const Agent* a : root->sim().live_crowd) {
-        const glm::vec4 c = pixel_at(a);
-        if (c.r < 0) continue;
-        seen++;
-        warm += c.r > c.b + 0.1f ? 1 : 0;
-    }
+    const auto [seen, warm] = count(root->sim().live_crowd, [](glm::vec4 c) { return c.r > c.b + 0.1f; });
     if (seen > 0) {
         EXPECT_GT(warm, 0) << "protesters on screen are drawn in warm colours";
     }
