@@ -146,6 +146,24 @@ TEST(WindowedApp, BackgroundForegroundAndCloseReachTheTree) {
     EXPECT_FALSE(WindowedApp::running());
 }
 
+TEST(WindowedApp, MobileEmulationUsesAPhoneSizedWindowUnlessASizeIsGiven) {
+    const std::string png = std::string(ZK_BINARY_DIR) + "/render/mobile_shot.png";
+    std::filesystem::create_directories(std::string(ZK_BINARY_DIR) + "/render");
+    for (const bool sized : {false, true}) {
+        SceneTree tree;
+        WindowedOptions opt;
+        opt.mobile = true;
+        opt.size_given = sized;
+        opt.width = 200;
+        opt.height = 100;
+        opt.screenshot = png;
+        opt.frames = 1;
+        ASSERT_EQ(WindowedApp::run(tree, opt), 0);
+        const Image img = Image::load(png);
+        EXPECT_EQ(glm::ivec2(img.width(), img.height()), sized ? glm::ivec2(200, 100) : glm::ivec2(915, 412));
+    }
+}
+
 TEST(WindowedApp, UnwritableScreenshotFails) {
     SceneTree tree;
     WindowedOptions opt;
