@@ -7,6 +7,7 @@
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "meta/home.h"
+#include "meta/splash.h"
 #include "sim/scene/game_root.h"
 
 namespace zk {
@@ -19,6 +20,7 @@ const std::map<std::string, SceneClasses::Factory>& classes() {
     static const std::map<std::string, SceneClasses::Factory> table = {
         {"GameRoot", [] { return std::make_unique<GameRoot>(); }},
         {"Home", [] { return std::make_unique<Home>(); }},
+        {"Splash", [] { return std::make_unique<Splash>(); }},
     };
     return table;
 }
