@@ -11,7 +11,9 @@
 #include "engine/res/resources.h"
 #include "hud/hud_hooks.h"
 #include "meta/front_hooks.h"
+#include "meta/splash.h"
 #include "meta/start_scene.h"
+#include "services/campaign.h"
 #include "services/device_host.h"
 #include "services/engine_font_source.h"
 #include "services/i18n.h"
@@ -37,6 +39,8 @@ int run_windowed(const engine::Args& args) {
     // The global services exist before any scene; the language service keeps the window title,
     // first as the title the window opens with, then on the open window.
     const Services services = Services::install(tree, args.save_path(), platform_fonts());
+    // Stages start, and the game opens, through the loading screen.
+    Splash::install(*services.campaign);
     engine::WindowedOptions opt;
     services.i18n->set_title_sink([&opt](const std::string& title) {
         opt.title = title;
