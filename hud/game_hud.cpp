@@ -173,8 +173,8 @@ void GameHud::build_cmd_bar() {
     bar->lay_out(50);
 }
 
-engine::Button* GameHud::text_button(const std::string& text, float size) {
-    auto* b = new engine::Button(text, "TextButton");
+engine::Button* GameHud::text_button(engine::Node* parent, const std::string& text, float size) {
+    auto* b = parent->emplace_child<engine::Button>(text, "TextButton");
     b->focus_mode = engine::FocusMode::None;
     b->set_custom_minimum_size({size, size});
     b->add_font_size_override("font_size", 18);
@@ -182,6 +182,27 @@ engine::Button* GameHud::text_button(const std::string& text, float size) {
     b->add_stylebox_override("hover", HudStyle::box(hex("#16242a"), hex("#2ed3b0"), 1.0f, 10.0f));
     b->add_stylebox_override("pressed", HudStyle::box(hex("#10302c"), hex("#2ee6c0"), 1.0f, 10.0f));
     b->add_stylebox_override("hover_pressed", HudStyle::box(hex("#10302c"), hex("#2ee6c0"), 1.0f, 10.0f));
+    // The game's fonts lack the cross and the turn arrow: drawn as lines when the font cannot.
+    const std::u32string cps = engine::utf8_to_u32(text);
+    if (cps.size() == 1 && (cps[0] == U'\u2715' || cps[0] == U'\u27f3')) {
+        const char32_t cp = cps[0];
+        b->draw_fn = [cp](Control& c, engine::Canvas& cv) {
+            const auto f = c.get_font();
+            if (f && f->font_for(cp)) return;
+            const glm::vec2 m = c.size() * 0.5f;
+            const float r = std::min(c.size().x, c.size().y) * 0.18f;
+            const glm::vec4 col = hex("#dfe8ea");
+            if (cp == U'\u2715') {
+                cv.draw_line(m - glm::vec2(r), m + glm::vec2(r), col, 2.0f);
+                cv.draw_line(m + glm::vec2(-r, r), m + glm::vec2(r, -r), col, 2.0f);
+            } else {
+                cv.draw_arc(m, r, -1.2f, 4.2f, 24, col, 2.0f);
+                const glm::vec2 tip = m + r * glm::vec2(std::cos(-1.2f), std::sin(-1.2f));
+                cv.draw_line(tip, tip + glm::vec2(-5.0f, -1.5f), col, 2.0f);
+                cv.draw_line(tip, tip + glm::vec2(-0.5f, 5.0f), col, 2.0f);
+            }
+        };
+    }
     return b;
 }
 

@@ -143,7 +143,8 @@ class GameHud : public BattleHud {
     void draw_ops_tab(engine::Control& tab, engine::Canvas& c);
     void redraw_ops();
     void end_overlay(bool win, const std::string& site_fa, const std::string& site_en);
-    engine::Button* text_button(const std::string& text, float size);
+    // A square text button (placement tools, the close of the feed), made as a child of parent.
+    engine::Button* text_button(engine::Node* parent, const std::string& text, float size);
 
     std::unique_ptr<HudCamera> _own_cam;
     std::shared_ptr<engine::Tween> _slide;

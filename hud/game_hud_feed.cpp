@@ -57,14 +57,19 @@ void GameHud::build_feed() {
     auto* head = col->emplace_child<engine::HBoxContainer>("IdHeader");
     head->set_layout_direction(engine::LayoutDirection::LTR);
     head->add_constant_override("separation", 8);
-    auto* dot = head->emplace_child<engine::Label>("●", "IdDot");
-    dot->add_color_override("font_color", hex("#ff4d4f"));
+    // The recording dot, drawn: the game's fonts lack the dot sign.
+    auto* dot = head->emplace_child<Control>("IdDot");
+    dot->set_custom_minimum_size({12, 12});
+    dot->size_flags_v = engine::SIZE_SHRINK_CENTER;
+    dot->draw_fn = [](Control& c, engine::Canvas& cv) { cv.draw_circle(c.size() * 0.5f, 5.0f, hex("#ff4d4f"), 20); };
     id_title = head->emplace_child<engine::Label>("", "IdTitle");
     id_title->add_font_size_override("font_size", 14);
     id_title->size_flags_h = engine::SIZE_EXPAND_FILL;
+    id_title->set_vertical_alignment(engine::VAlign::Center);
     id_count = head->emplace_child<engine::Label>("0", "IdCount");
     id_count->add_color_override("font_color", HudStyle::MUTE);
-    auto* close = static_cast<engine::Button*>(head->add_child(std::unique_ptr<engine::Button>(text_button("✕", 44))));
+    id_count->set_vertical_alignment(engine::VAlign::Center);
+    auto* close = text_button(head, "✕", 44);
     close->pressed.connect(*this, [this] {
         _id_closed = true;
         id_feed->hide();

@@ -55,8 +55,8 @@ void GameHud::build_hint() {
     hint_btns->add_constant_override("separation", 12);
     hint_btns->set_alignment(engine::BoxAlign::Center);
     hint_btns->set_rect(Rect2(250, 44, 220, 48));
-    auto* rot = static_cast<engine::Button*>(hint_btns->add_child(std::unique_ptr<engine::Button>(text_button("⟳", 48))));
-    auto* cancel = static_cast<engine::Button*>(hint_btns->add_child(std::unique_ptr<engine::Button>(text_button("✕", 48))));
+    auto* rot = text_button(hint_btns, "⟳", 48);
+    auto* cancel = text_button(hint_btns, "✕", 48);
     rot->pressed.connect(*this, [this] {
         if (sim && sim->ops) sim->ops->rotate_placing();
     });

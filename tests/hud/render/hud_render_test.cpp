@@ -3,6 +3,8 @@
 // hint chip, the minimap and a site tag.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/gfx/image.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
@@ -43,7 +45,7 @@ protected:
     std::unique_ptr<engine::UiRenderer> ui;
 
     // Builds the HUD over a battle 40 s in, shows a few notes and draws 40 frames.
-    engine::Image draw_battle(GameHud*& hud_out) {
+    engine::Image draw_battle(GameHud*& hud_out, const std::function<void(GameSim&, GameHud&)>& extra = {}) {
     engine::Font::set_default(HudStyle::font());
     ui = std::make_unique<engine::UiRenderer>(*dev);
     auto* vp = tree->root()->emplace_child<engine::Viewport>();
@@ -70,6 +72,7 @@ protected:
     hud->note("منع رفت‌وآمد اعلام شد", "Curfew announced");
     hud->note("مذاکره به نتیجه نرسید — جمعیت عصبانی‌تر شد", "Talks failed — the crowd is angrier");
     hud->on_hint("جمعیتی در برد پرتاب نیست", "No crowd within throwing range", 5.0);
+    if (extra) extra(sim, *hud);
     for (int i = 0; i < 40; ++i) {
         tree->iterate(1.0 / 30.0);
         hud->update(1.0 / 30.0);
@@ -106,6 +109,34 @@ TEST_F(HudRender, EnglishHudReadsLeftToRight) {
     set_main_tree(nullptr);
     save(img, "hud_en.png");
     EXPECT_EQ(hud->ops_tab->tooltip_text, "Special operations");
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST_F(HudRender, OperationsPanelAndIdentificationFeed) {
+    GameHud* hud = nullptr;
+    const engine::Image img = draw_battle(hud, [](GameSim& sim, GameHud& h) {
+        ASSERT_TRUE(sim.ops->use_op(Name("curfew")));
+        ASSERT_TRUE(sim.ops->use_op(Name("drone")));
+        IdCard card;
+        card.first = "مهدی";
+        card.last = "کریمی";
+        card.area = "خیابان انقلاب";
+        card.phone = "TEL 0912***4567";
+        for (int i = 1; i <= 3; ++i) {
+            card.count = i;
+            card.match = 80 + i;
+            h.on_id_card(card);
+        }
+        h.toggle_ops(true);
+    });
+    save(img, "hud_ops.png");
+    EXPECT_TRUE(hud->ops_panel->is_visible());
+    EXPECT_TRUE(hud->id_feed->is_visible());
 }
 
 }  // namespace
