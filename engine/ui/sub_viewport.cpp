@@ -1,6 +1,7 @@
 #include "engine/ui/sub_viewport.h"
 
 #include "engine/gfx/canvas_renderer.h"
+#include "engine/gfx/device.h"
 #include "engine/gfx/texture.h"
 
 namespace zk::engine {
@@ -10,9 +11,10 @@ SubViewport::SubViewport(glm::ivec2 size, std::string name) : Viewport(std::move
     _texture = Texture::of_target(0, 0, 0);
 }
 
-// The device must outlive its viewports (the app's does); the target is freed with the viewport.
+// The target is freed with the viewport, unless its device went first (the window's device
+// ends with the main loop, before the scene tree that holds the viewport).
 SubViewport::~SubViewport() {
-    if (_dev && _target) _dev->destroy_target(_target);
+    if (Device::alive(_dev) && _target) _dev->destroy_target(_target);
 }
 
 void SubViewport::_enter_tree() {
