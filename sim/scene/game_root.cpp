@@ -17,6 +17,7 @@
 #include "sim/scene/camera_rig.h"
 #include "sim/scene/input_ctl.h"
 #include "sim/scene/screen_hooks.h"
+#include "sim/scene/stand_in_clouds.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
 #include "sim/scene/stand_in_truck.h"
@@ -93,6 +94,8 @@ void GameRoot::_ready() {
     _input->setup(_sim.get(), _rig);
     _input->mobile = _sim->mobile;
     _input->on_pause = [this] { toggle_pause(); };
+    // No effects layer yet: the clouds are drawn by their stand-in.
+    _clouds = emplace_child<StandInClouds>();
 
     if (with_hud && ScreenHooks::get().make_hud) {
         if (std::unique_ptr<BattleHud> h = ScreenHooks::get().make_hud()) {
@@ -125,8 +128,8 @@ void GameRoot::build_district() {
 
 // No instanced character renderer exists yet: the stand-in bodies.
 void GameRoot::build_renderer() {
-    auto* crowd = emplace_child<StandInCrowd>();
-    _renderer = crowd;
+    _stand_in_crowd = emplace_child<StandInCrowd>();
+    _renderer = _stand_in_crowd;
     _renderer->set_max_crowd(_quality.value("max_crowd", 100000));
     _renderer->setup(&_rig->cam);
 }
@@ -208,7 +211,9 @@ void GameRoot::_process(double dt) {
     draw_agents(frac, dt);
     if (_sim->wc) _truck->update(*_sim->wc, _world->district().ground_y(_sim->wc->pos.x, _sim->wc->pos.y));
     us[1] = us_since(t);
-    // us[2]: no effects layer yet.
+    t = Clock::now();
+    _clouds->update(_sim->clouds, _sim->now);
+    us[2] = us_since(t);
 
     t = Clock::now();
     District& d = _world->district();
@@ -283,6 +288,10 @@ void GameRoot::draw_agents(double frac, double dt) {
         _renderer->set_xform(a->rid, V3(p.x, d.ground_y(p.x, p.y), p.y), yaw);
         const auto [anim, t] = shown_anim(*a, _sim->now, frac);
         _renderer->set_anim(a->rid, anim, t);
+        if (_stand_in_crowd && a->police) {
+            const auto& sel = _sim->selected;
+            _stand_in_crowd->set_marked(a->rid, std::find(sel.begin(), sel.end(), a->squad) != sel.end());
+        }
     }
 }
 

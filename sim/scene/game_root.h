@@ -29,6 +29,8 @@ class DistrictView;
 class InputCtl;
 class StandInDistrict;
 class StandInTruck;
+class StandInClouds;
+class StandInCrowd;
 class WorldDistrictSource;
 
 class GameRoot : public engine::Node {
@@ -93,6 +95,8 @@ private:
     StandInDistrict* _district_view = nullptr;    // its stand-in drawing
     StandInTruck* _truck = nullptr;               // stand-in water-cannon truck
     CrowdView* _renderer = nullptr;
+    StandInCrowd* _stand_in_crowd = nullptr;      // the renderer when it is the stand-in
+    StandInClouds* _clouds = nullptr;             // stand-in for the effects layer's clouds
 
     SimStage _stage;
     ForceAllocation _loadout;

@@ -22,6 +22,7 @@ const glm::vec4 RUNNING{0.98f, 0.58f, 0.16f, 1.0f};
 const glm::vec4 COUGHING{0.58f, 0.78f, 0.3f, 1.0f};
 const glm::vec4 ARRESTED{0.96f, 0.88f, 0.2f, 1.0f};
 const glm::vec4 DOWNED{0.32f, 0.28f, 0.28f, 1.0f};
+const glm::vec4 SELECTED{0.36f, 1.0f, 0.54f, 1.0f};  // the selection frame's #5dff8a
 
 void paint(engine::MeshData& d, float shade) {
     d.colors.assign(d.positions.size(), glm::vec4(shade, shade, shade, 1.0f));
@@ -113,7 +114,7 @@ int StandInCrowd::spawn(Name kind, const engine::Json& /*look*/) {
     } else {
         return -1;
     }
-    _slots[slot] = Slot{true, group_of(kind), V3(0.0), 0.0, nm::idle};
+    _slots[slot] = Slot{true, group_of(kind), V3(0.0), 0.0, nm::idle, false};
     _live++;
     return slot;
 }
@@ -136,6 +137,11 @@ void StandInCrowd::set_anim(int slot, Name anim, double /*t*/) {
     _slots[slot].anim = anim;
 }
 
+void StandInCrowd::set_marked(int slot, bool on) {
+    if (slot < 0 || slot >= static_cast<int>(_slots.size())) return;
+    _slots[slot].marked = on;
+}
+
 void StandInCrowd::flush() {
     std::array<int, GROUPS> n{};
     for (const Slot& s : _slots) {
@@ -152,7 +158,8 @@ void StandInCrowd::flush() {
         engine::MultiMesh& mm = *_mm[s.group]->multimesh;
         const int i = n[s.group]++;
         mm.set_instance_transform(i, m);
-        mm.set_instance_color(i, colour_of(s.group, s.anim));
+        const glm::vec4 c = colour_of(s.group, s.anim);
+        mm.set_instance_color(i, s.marked && c != DOWNED ? glm::mix(c, SELECTED, 0.65f) : c);
     }
     for (int g = 0; g < GROUPS; g++) _mm[g]->multimesh->set_visible_instance_count(n[g]);
 }

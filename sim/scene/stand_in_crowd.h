@@ -37,6 +37,9 @@ public:
     void set_xform(int slot, V3 pos, double yaw) override;
     void set_anim(int slot, Name anim, double t) override;
 
+    // Officers of the selected squads are drawn in the selection's green.
+    void set_marked(int slot, bool on);
+
     int live_slots() const { return _live; }
     // Writes every used slot into its kind's instances; runs each frame after the root's step.
     void flush();
@@ -54,6 +57,7 @@ private:
         V3 pos{0.0};
         double yaw = 0.0;
         Name anim;
+        bool marked = false;
     };
     static int group_of(Name kind);
 

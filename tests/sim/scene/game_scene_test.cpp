@@ -15,6 +15,7 @@
 #include "sim/scene/camera_rig.h"
 #include "sim/scene/game_root.h"
 #include "sim/scene/input_ctl.h"
+#include "sim/scene/stand_in_clouds.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_truck.h"
 #include "sim/water_cannon.h"
@@ -147,6 +148,17 @@ TEST_F(GameScene, StandInTruckFollowsTheWaterCannon) {
     for (int i = 0; i < 5; i++) frame();
     ASSERT_TRUE(sim().wc->active());
     EXPECT_TRUE(truck->shown());
+}
+
+TEST_F(GameScene, StandInCloudsShowTheSimsClouds) {
+    auto* clouds = dynamic_cast<StandInClouds*>(root->find_child("Clouds"));
+    ASSERT_NE(clouds, nullptr);
+    EXPECT_EQ(clouds->shown(), 0);
+    sim().gas_land(V2(0.0, 10.0), nm::teargas);
+    sim().gas_land(V2(5.0, 10.0), nm::smoke);
+    frame();
+    EXPECT_EQ(clouds->shown(), static_cast<int>(sim().clouds.size()));
+    EXPECT_GE(clouds->shown(), 2);
 }
 
 TEST_F(GameScene, DrawnPlacesJumpOrEase) {
