@@ -39,7 +39,12 @@ void free_node(engine::Node* n) {
     }
 }
 
-Sfx* audio_service() { return dynamic_cast<Sfx*>(Tr::_tree_node("Sfx")); }
+// The audio service: the battle's own when it is the game's service node, else the tree's.
+Sfx* audio_service(GameSim* sim) {
+    if (sim)
+        if (auto* s = dynamic_cast<Sfx*>(sim->sfx)) return s;
+    return dynamic_cast<Sfx*>(Tr::_tree_node("Sfx"));
+}
 
 bool touch_from_args() {
     const engine::Args& a = engine::Args::user();
@@ -104,7 +109,7 @@ void GameHud::setup(GameSim* s, CameraRig* r, InputCtl* in, DistrictView* distri
     auto bar_widget = std::make_unique<TopBar>();
     top = bar_widget.get();
     top->sim = sim;
-    if (Sfx* sfx = audio_service()) {
+    if (Sfx* sfx = audio_service(sim)) {
         top->muted = sfx->muted();
         top->music_off = !sfx->music_on();
     }
@@ -353,7 +358,7 @@ void GameHud::on_card_picked(Squad* sq, bool shift) {
 // ---------------------------------------------------------------- sound toggles
 
 void GameHud::toggle_mute() {
-    if (Sfx* sfx = audio_service()) {
+    if (Sfx* sfx = audio_service(sim)) {
         sfx->set_muted(!sfx->muted());
         top->muted = sfx->muted();
     } else if (engine::AudioServer* a = engine::AudioServer::current(); a && a->has_bus("Master")) {
@@ -367,7 +372,7 @@ void GameHud::toggle_mute() {
 
 void GameHud::toggle_music() {
     top->music_off = !top->music_off;
-    if (Sfx* sfx = audio_service()) {
+    if (Sfx* sfx = audio_service(sim)) {
         sfx->toggle_music();
         top->music_off = !sfx->music_on();
     } else if (engine::AudioServer* a = engine::AudioServer::current(); a && a->has_bus("Music")) {

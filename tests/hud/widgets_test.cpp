@@ -8,7 +8,9 @@
 #include "engine/gfx/canvas.h"
 #include "hud/tr.h"
 #include "hud_fixture.h"
+#include "engine/audio/audio_server.h"
 #include "services/i18n.h"
+#include "services/sfx.h"
 #include "services/service_lookup.h"
 #include "sim/crowd_ctl.h"
 
@@ -359,6 +361,27 @@ TEST_F(HudTest, MuteAndMusicToggleWithoutAnAudioService) {
     EXPECT_TRUE(hud->top->music_off);
     hud->toggle_music();
     EXPECT_FALSE(hud->top->music_off);
+}
+
+}  // namespace
+}  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+TEST_F(HudTest, SoundButtonsDriveTheAudioServiceAndShowItsState) {
+    auto server = engine::AudioServer::open(true);
+    auto* sfx = tree.root()->emplace_child<Sfx>(server);
+    sim.sfx = sfx;
+    hud->toggle_mute();
+    EXPECT_TRUE(sfx->muted());
+    EXPECT_TRUE(hud->top->muted);
+    hud->toggle_music();
+    EXPECT_FALSE(sfx->music_on());
+    EXPECT_TRUE(hud->top->music_off);
+    hud->toggle_mute();
+    EXPECT_FALSE(hud->top->muted);
+    sim.sfx = &audio;
 }
 
 }  // namespace
