@@ -17,6 +17,8 @@
 #include "sim/scene/input_ctl.h"
 #include "sim/scene/stand_in_clouds.h"
 #include "sim/scene/stand_in_crowd.h"
+#include "sim/scene/stand_in_district.h"
+#include "sim/scene/world_district_source.h"
 #include "sim/scene/stand_in_truck.h"
 #include "sim/water_cannon.h"
 #include "sim/squad.h"
@@ -148,6 +150,25 @@ TEST_F(GameScene, StandInTruckFollowsTheWaterCannon) {
     for (int i = 0; i < 5; i++) frame();
     ASSERT_TRUE(sim().wc->active());
     EXPECT_TRUE(truck->shown());
+}
+
+TEST_F(GameScene, StandInDistrictBuildingsFollowTheCutaway) {
+    auto* view = dynamic_cast<StandInDistrict*>(root->find_child("District"));
+    auto* source = dynamic_cast<WorldDistrictSource*>(root->district());
+    ASSERT_TRUE(view && source);
+    District& d = source->district();
+    ASSERT_FALSE(d.cut_boxes.empty());
+    EXPECT_GE(view->box_count(), static_cast<int>(d.cut_boxes.size()));
+    // A camera looking through the first building from its far side hides it.
+    const CutBox& b = d.cut_boxes.front();
+    const glm::dvec3 c = (b.aabb.lo + b.aabb.hi) * 0.5;
+    const double reach = b.aabb.hi.x - b.aabb.lo.x + 5.0;
+    d.set_cutaway(glm::dvec3(c.x + reach, 0.9, c.z), glm::dvec3(c.x - reach, 1.0, c.z));
+    view->apply_cut(d.cut());
+    EXPECT_GE(view->hidden_count(), 1);
+    d.set_cutaway(glm::dvec3(c.x + reach, 0.9, c.z), std::nullopt);
+    view->apply_cut(d.cut());
+    EXPECT_EQ(view->hidden_count(), 0);
 }
 
 TEST_F(GameScene, StandInCloudsShowTheSimsClouds) {
