@@ -49,8 +49,18 @@ std::string StandardMaterial::render_modes() const {
     return m + ";";
 }
 
+int StandardMaterial::modes_key() const {
+    return static_cast<int>(cull) | static_cast<int>(transparency) << 2 | (no_depth_write ? 16 : 0) |
+           (unshaded ? 32 : 0) | (cast_shadows ? 64 : 0);
+}
+
 std::shared_ptr<Shader> StandardMaterial::shader() {
-    return Shader::cached(Shader::assemble(render_modes(), {}, "zk/standard.glsl"));
+    const int key = modes_key();
+    if (key != _shader_key || !_shader) {
+        _shader = Shader::cached(Shader::assemble(render_modes(), {}, "zk/standard.glsl"));
+        _shader_key = key;
+    }
+    return _shader;
 }
 
 void StandardMaterial::sync() {
@@ -71,9 +81,13 @@ void StandardMaterial::sync() {
 std::shared_ptr<Material> StandardMaterial::duplicate() const { return std::make_shared<StandardMaterial>(*this); }
 
 std::shared_ptr<Shader> UnshadedMaterial::shader() {
+    const int key = static_cast<int>(cull) | (blend ? 4 : 0);
+    if (key == _shader_key && _shader) return _shader;
     std::string m = std::string("render_mode ") + cull_word(cull) + ", unshaded, shadows_off";
     if (blend) m += ", blend_alpha, depth_write_off";
-    return Shader::cached(Shader::assemble(m + ";", {}, "zk/unshaded.glsl"));
+    _shader = Shader::cached(Shader::assemble(m + ";", {}, "zk/unshaded.glsl"));
+    _shader_key = key;
+    return _shader;
 }
 
 void UnshadedMaterial::sync() { _params["albedo_color"] = glm::vec4(linear(glm::vec3(color)), color.a); }

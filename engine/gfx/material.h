@@ -76,6 +76,10 @@ public:
 
 private:
     std::string render_modes() const;
+    int modes_key() const;
+    // The shader of the last modes asked for, so each draw does not assemble the source again.
+    std::shared_ptr<Shader> _shader;
+    int _shader_key = -1;
 };
 
 class UnshadedMaterial : public Material {
@@ -87,6 +91,10 @@ public:
     glm::vec4 color{1.0f};  // sRGB
     bool blend = false;     // alpha blending, no depth writes
     CullMode cull = CullMode::Back;
+
+private:
+    std::shared_ptr<Shader> _shader;
+    int _shader_key = -1;
 };
 
 }  // namespace zk::engine

@@ -193,7 +193,14 @@ TEST_F(NullScene, TransparentDrawsFollowOpaqueBackToFront) {
     far_box->sort_offset = 20.0f;
     ASSERT_EQ(draws(), 3);
     EXPECT_EQ(dev.draws()[2].vao, far_vao);
-    (void)opaque;
+    // A material changed after it was drawn is drawn the new way.
+    auto m = std::make_shared<StandardMaterial>();
+    opaque->material_override = m;
+    ASSERT_EQ(draws(), 3);
+    EXPECT_EQ(dev.draws()[0].state.blend, BlendMode::None);
+    m->transparency = StandardMaterial::Transparency::Additive;
+    ASSERT_EQ(draws(), 3);
+    EXPECT_EQ(dev.draws()[0].state.blend, BlendMode::Additive);
 }
 
 TEST_F(NullScene, LineSurfacesDrawAsLines) {
