@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rich_label.h"
 #include "meta/home_card.h"
+#include "meta/home_modals.h"
 #include "meta/menu_item.h"
 #include "meta/meta_ui.h"
 #include "meta/pause.h"
@@ -258,4 +259,90 @@ TEST_F(HomeTest, StartWithoutTheGameSceneStoresTheStageAndToasts) {
     EXPECT_EQ(home->toast_label()->text(), "second");
     frames();
     EXPECT_GT(home->toast_lbl->modulate().a, 0.0f);
+}
+
+TEST_F(HomeTest, DossierRankStepsColumnsAndAchievement) {
+    struct Case {
+        int points, index, next;
+        float progress;
+        int missing;
+    };
+    for (const Case c : {Case{0, 0, 1, 0.0f, 400}, Case{600, 1, 2, 0.25f, 600}, Case{7000, 5, -1, 1.0f, 0},
+                         Case{9000, 5, -1, 1.0f, 0}}) {
+        const HomeModals::RankStep r = HomeModals::rank_step(c.points);
+        EXPECT_EQ(r.index, c.index) << c.points;
+        EXPECT_EQ(r.next, c.next) << c.points;
+        EXPECT_FLOAT_EQ(r.progress, c.progress) << c.points;
+        EXPECT_EQ(r.missing, c.missing) << c.points;
+    }
+    EXPECT_EQ(HomeModals::medal_columns(999), 2);
+    EXPECT_EQ(HomeModals::medal_columns(1000), 3);
+    EXPECT_EQ(HomeModals::medal_columns(1334), 4);
+    EXPECT_EQ(HomeModals::medal_columns(4000), 4);
+
+    start();
+    EXPECT_EQ(HomeModals::achievement(camp(), true), "No achievement yet");
+    camp().finish(2, StageResult{1, 0, 0});  // a loss is no achievement
+    EXPECT_EQ(HomeModals::achievement(camp(), true), "No achievement yet");
+    win(1, 1, 0);
+    EXPECT_EQ(HomeModals::achievement(camp(), true), "Stage 01 · Talvero — 2 medals");
+    EXPECT_EQ(HomeModals::achievement(camp(), false), "مرحله‌ی ۰۱ · تالورو — ۲ مدال");
+}
+
+TEST_F(HomeTest, DossierOnAFreshSaveAndItsTabsAcrossALanguageSwitch) {
+    start();
+    svc.i18n->set_lang("en");
+    open_home();
+    home->modal("file");
+    frames();
+    ASSERT_EQ(home->modal_kind, "file");
+    std::vector<std::string> values;
+    for (auto* l : find<engine::Label>(home->modal_layer, [](engine::Label* x) { return x->name() == "TileValue"; }))
+        values.push_back(l->text());
+    EXPECT_EQ(values, (std::vector<std::string>{"0", "0", "0", "0"}));
+    EXPECT_NE(label(home->modal_layer, "/14"), nullptr);
+    EXPECT_NE(label(home->modal_layer, "/42"), nullptr);
+    EXPECT_NE(label(home->modal_layer, "0%"), nullptr);
+    EXPECT_NE(label(home->modal_layer, "400 to Trusted"), nullptr);
+    EXPECT_NE(label(home->modal_layer, "No achievement yet"), nullptr);
+
+    // Medals: 14 rows, every medal unearned; the tab survives a language switch.
+    auto tab = find<engine::Button>(home->modal_layer, [](engine::Button* b) { return b->name() == "DzTab"; });
+    ASSERT_EQ(tab.size(), 2u);
+    tab[0]->pressed.emit();  // Medals
+    frames();
+    EXPECT_EQ(home->dz_tab, "med");
+    EXPECT_EQ(find<engine::Button>(home->modal_layer, [](engine::Button* b) { return b->name() == "StageRow"; }).size(), 14u);
+    EXPECT_EQ(find<engine::Control>(home->modal_layer, [](engine::Control* c) { return c->name() == "MedalOn"; }).size(), 0u);
+    svc.i18n->set_lang("fa");
+    frames();
+    EXPECT_EQ(home->modal_kind, "file");
+    EXPECT_EQ(home->dz_tab, "med");
+    EXPECT_NE(label(home->modal_layer, "مدال‌ها"), nullptr);
+
+    // Decisions with nothing played shows the message; a stage row selects and closes.
+    home->dz_tab = "dec";
+    home->modal("file", true);
+    frames();
+    EXPECT_FALSE(find<engine::Label>(home->modal_layer, [](engine::Label* l) { return l->name() == "NoMissions"; }).empty());
+    home->dz_tab = "rec";
+    home->modal("file", true);
+    frames();
+    auto nodes = find<engine::Button>(home->modal_layer, [](engine::Button* b) { return b->name() == "DzNode"; });
+    ASSERT_EQ(nodes.size(), 14u);
+    nodes[8]->pressed.emit();  // a locked stage still selects
+    frames();
+    EXPECT_EQ(home->sel, 9);
+    EXPECT_EQ(home->modal_kind, "");
+}
+
+TEST_F(HomeTest, EscapeClosesTheSheetAndDoesNothingWithoutOne) {
+    open_home();
+    home->modal("file");
+    frames();
+    key(engine::KEY_ESCAPE);
+    EXPECT_EQ(home->modal_kind, "");
+    EXPECT_EQ(home->modal_layer->mouse_filter, engine::MouseFilter::Ignore);
+    key(engine::KEY_ESCAPE);
+    EXPECT_EQ(home->modal_kind, "");
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/viewport.h"
 #include "meta/home.h"
+#include "services/campaign.h"
 #include "services/engine_font_source.h"
 #include "services/i18n.h"
 #include "services/service_lookup.h"
@@ -77,6 +78,22 @@ TEST_F(HomeRender, EnglishHome) {
     open_home();
     const engine::Image img = shot(45);
     save(img, "home_en.png");
+}
+
+TEST_F(HomeRender, DossierTabs) {
+    svc.campaign->finish(1, StageResult{1, 1, 0});
+    Home* home = open_home();
+    shot(2);
+    home->modal("file");
+    save(shot(20), "home_dossier_rec_fa.png");
+    home->dz_tab = "med";
+    home->modal("file", true);
+    save(shot(6), "home_dossier_med_fa.png");
+    svc.i18n->set_lang("en");
+    home->dz_tab = "dec";
+    home->modal("file", true);
+    save(shot(6), "home_dossier_dec_en.png");
+    EXPECT_EQ(home->modal_kind, "file");
 }
 
 }  // namespace
