@@ -128,7 +128,8 @@ void Minimap::_draw(engine::Canvas& c) {
     {
         const glm::vec2 vs = rig->view_size();
         const glm::vec2 corners[4] = {{0, 0}, {vs.x, 0}, {vs.x, vs.y}, {0, vs.y}};
-        std::vector<glm::vec2> fp;
+        std::vector<glm::vec2>& fp = _foot;
+        fp.clear();
         for (const glm::vec2& s : corners) {
             const V3 g = rig->ground(s);
             if (!std::isfinite(g.x) || !std::isfinite(g.z)) continue;
@@ -143,11 +144,8 @@ void Minimap::_draw(engine::Canvas& c) {
     // Sites, protesters and officers go into one triangle batch.
     _pts.clear();
     _cols.clear();
-    struct SiteMark {
-        glm::vec2 m;
-        std::string id;
-    };
-    std::vector<SiteMark> marks;
+    std::vector<SiteMark>& marks = _marks;
+    marks.clear();
     const float site_r = static_cast<float>(GC::SITE_R) * S;
     for (const Site& s : sim->sites) {
         if (s.off) continue;

@@ -4,6 +4,7 @@
 // Over the district picture it draws clouds, the camera footprint, the sites, every protester
 // and officer, the water-cannon truck, squad numbers and a centre marker. A left click pans the
 // camera there; a right click with squads selected orders them to move there.
+#include <string>
 #include <vector>
 
 #include "engine/ui/control.h"
@@ -52,8 +53,13 @@ class Minimap : public engine::Control {
     void _gui_input(engine::UiEvent& e) override;
 
   private:
-    std::vector<glm::vec2> _rim, _uv, _pts;
+    struct SiteMark {
+        glm::vec2 m;
+        std::string id;
+    };
+    std::vector<glm::vec2> _rim, _uv, _pts, _foot;
     std::vector<glm::vec4> _cols;
+    std::vector<SiteMark> _marks;
 };
 
 }  // namespace zk
