@@ -280,7 +280,7 @@ static std::unique_ptr<Control> silver(const std::string& text, MetaUI::Font f, 
             copy(F2(std::cos(a), std::sin(a)) * radius + F2(0, 6), V4(0, 0, 0, 0.07f));
         }
     copy({0, 1}, V4(0, 0, 0, 1));
-    face->set_anchors(0, 0, 1, 1);
+    face->set_full_rect();
     holder->add_child(std::move(face));
     return holder;
 }
@@ -396,6 +396,7 @@ std::unique_ptr<Control> Splash::loader() {
 
     auto tip = MetaUI::hbox(8);
     tip->set_alignment(engine::BoxAlign::Center);
+    tip->set_layout_direction(e ? engine::LayoutDirection::LTR : engine::LayoutDirection::RTL);
     tip->add_child(MetaUI::lbl(e ? "TIP" : "نکته", 11, MetaUI::TEAL, i ? MetaUI::font(e ? i->raj(700, 1) : i->font(700)) : nullptr));
     tip->add_child(MetaUI::lbl(tr(*_tip), 12, MetaUI::hex("#9fb0b4"), i ? MetaUI::font(e ? i->raj(500) : i->font(400)) : nullptr));
     col->add_child(std::move(tip));
@@ -543,11 +544,14 @@ std::unique_ptr<Control> Splash::speech(const Card& c) {
         pp->set_rect(engine::Rect2((card->size().x - pw) / 2 + shift, top, pw, ph));
     };
     pp->minimum_size_changed.connect(*pp, put_at);
-    pp->tree_entered.connect(*pp, put_at);
     pp->set_modulate({1, 1, 1, 0});
-    auto tw = MetaUI::tween(pp);
+    // Placed and faded in once it is in the tree (tweens run only on nodes inside one).
     const double wait = std::max(0.0, c.t0 + 0.55 - _t);
-    engine::ui_tween::alpha(*tw, pp, 1.0f, 0.35).delay(wait);
+    pp->tree_entered.connect(*pp, [pp, put_at, wait] {
+        put_at();
+        auto tw = MetaUI::tween(pp);
+        engine::ui_tween::alpha(*tw, pp, 1.0f, 0.35).delay(wait);
+    });
     return p;
 }
 

@@ -7,6 +7,7 @@
 #include "meta/game_over.h"
 #include "meta/meta_ui.h"
 #include "meta/pause.h"
+#include "meta/splash.h"
 #include "services/i18n.h"
 #include "tests/engine/render/gl_fixture.h"
 #include "tests/meta/screen_fixture.h"
@@ -138,6 +139,25 @@ TEST_F(FrontRender, GameOverWinAndLoss) {
     g->win = true;
     s.svc.i18n->lang_changed.emit("en");
     draw("game_over_win_en.png");
+}
+
+TEST_F(FrontRender, SplashWithCastCardAndLoader) {
+    auto sp = std::make_unique<Splash>("boot", "scenes/none");
+    sp->rng().set_seed(3);
+    sp->set_load_poll([](float* p) {
+        *p = 0.4f;
+        return engine::LoadStatus::Loading;
+    });
+    Splash* splash = sp.get();
+    s.tree->root()->add_child(std::move(sp));
+    s.frames(150);  // a card typed half way, the bar in its third step
+    const engine::Image fa = draw("splash_fa.png");
+    // The letterbox bars are black; the bar's filled part is teal.
+    EXPECT_LT(engine::test::luma(fa.get_pixel(PW / 2, 5)), 0.02f);
+    ASSERT_NE(splash->card_row(), nullptr);
+    s.svc.i18n->set_lang("en");
+    s.frames(60);
+    draw("splash_en.png");
 }
 
 }  // namespace
