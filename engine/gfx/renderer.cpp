@@ -567,7 +567,7 @@ void Renderer::render(RenderWorld& world, const Camera3D& cam, const ViewDesc& v
     pd.color[0] = bg.r;
     pd.color[1] = bg.g;
     pd.color[2] = bg.b;
-    pd.color[3] = env && env->transparent_background ? 0.0f : 1.0f;
+    pd.color[3] = view.transparent_bg || (env && env->transparent_background) ? 0.0f : 1.0f;
     _dev.begin_pass(pd);
 
     _opaque.clear();

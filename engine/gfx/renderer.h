@@ -28,6 +28,7 @@ struct ViewDesc {
     int msaa = 1;              // 1 or 4
     float render_scale = 1.0f; // share of the output size the 3D picture is drawn at
     float lod_threshold = Mesh::LOD_THRESHOLD;  // 0: always the main index lists
+    bool transparent_bg = false;  // clear to alpha 0 whatever the environment says
 };
 
 class SubView;

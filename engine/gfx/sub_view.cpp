@@ -51,11 +51,9 @@ void SubView::draw(Renderer& r) {
     if (full_rect_material) {
         r.draw_full_rect(*full_rect_material, _target, _w, _h);
     } else {
-        if (transparent_bg) {
-            if (!world.environment) world.environment = std::make_shared<Environment>();
-            world.environment->transparent_background = true;
-        }
+        // The environment may be shared with other views, so the view carries the transparency.
         ViewDesc v;
+        v.transparent_bg = transparent_bg;
         v.target = _target;
         v.width = _w;
         v.height = _h;
