@@ -31,6 +31,15 @@ Json pick(const Json& v, engine::Rng& rng) {
     return v[static_cast<size_t>(rng.randi_range(0, static_cast<int>(v.size()) - 1))];
 }
 
+// The look's group as a dictionary, made one when a caller stored something else there (looks
+// are not validated, but writing into them must not fail).
+Json& group_of(Json& look, std::string_view name) {
+    if (!look.is_object()) look = Json::object();
+    Json& g = look[std::string(name)];
+    if (!g.is_object()) g = Json::object();
+    return g;
+}
+
 void replace_exact(Json& group, const char* key, const char* from, const char* to) {
     if (group.contains(key) && group[key] == from) group[key] = to;
 }
@@ -60,12 +69,12 @@ void Loadout::init() {
     const auto marked = [&](const char* key) { return save && save->getv(key) == true; };
     // Clear shields were shown solid before they could be chosen.
     if (!marked("shield_v2")) {
-        replace_exact(_data["shield"], "material", "clear", "solid");
+        replace_exact(group_of(_data, "shield"), "material", "clear", "solid");
         if (save) save->setv("shield_v2", true);
     }
     // The officers' old default colours move to the new ones (exact texts only).
     if (!marked("officer_v2")) {
-        Json& o = _data["officer"];
+        Json& o = group_of(_data, "officer");
         replace_exact(o, "uniform", "#1b1f24", "#1f2a40");
         replace_exact(o, "pants", "#1b1f24", "#1f2a40");
         replace_exact(o, "armor", "#111417", "#17191c");
@@ -104,9 +113,7 @@ Json Loadout::get_path_value(std::string_view path) const {
 void Loadout::set_path_value(std::string_view path, Json value) {
     const auto p = split_path(path);
     if (!p) return;
-    Json& group = _data[p->first];
-    if (!group.is_object()) group = Json::object();
-    group[p->second] = std::move(value);
+    group_of(_data, p->first)[p->second] = std::move(value);
     store();
     changed.emit();
 }
@@ -134,20 +141,20 @@ Json Loadout::random_loadout() {
     const Json& schemes = ARM_SCHEMES();
     const Json& sc = schemes[static_cast<size_t>(_rng.randi_range(0, static_cast<int>(schemes.size()) - 1))];
     // Officer keys, then the mask: a patterned top lends its pattern to the mask 40 % of the time.
-    Json& o = look["officer"];
+    Json& o = group_of(look, "officer");
     for (const auto& [k, v] : sc["o"].items()) o[k] = pick(v, _rng);
     const bool patterned = o.contains("pattern") && o["pattern"] != "solid";
     o["maskPattern"] = patterned && _rng.randf() < 0.4 ? o["pattern"] : Json("solid");
-    Json& s = look["shield"];
+    Json& s = group_of(look, "shield");
     s["color"] = pick(sc["s"], _rng);
     s["shape"] = _rng.randf() < 2.0 / 3.0 ? "rect" : "round";
     s["material"] = _rng.randf() < 2.0 / 3.0 ? "solid" : "smoke";
     const Json w = pick(sc["w"], _rng);
-    look["weapons"]["shotgun"] = w[0];
-    look["weapons"]["baton"] = w[1];
-    for (const auto& [k, v] : sc["t"].items()) look["truck"][k] = pick(v, _rng);
-    for (const auto& [k, v] : sc["d"].items()) look["drone"][k] = pick(v, _rng);
-    look["drone"]["pattern"] = "solid";
+    group_of(look, "weapons")["shotgun"] = w[0];
+    group_of(look, "weapons")["baton"] = w[1];
+    for (const auto& [k, v] : sc["t"].items()) group_of(look, "truck")[k] = pick(v, _rng);
+    for (const auto& [k, v] : sc["d"].items()) group_of(look, "drone")[k] = pick(v, _rng);
+    group_of(look, "drone")["pattern"] = "solid";
     return look;
 }
 

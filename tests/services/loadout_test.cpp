@@ -99,6 +99,12 @@ TEST(Loadout, PathsStoreEveryChangeAndSignalIt) {
     EXPECT_EQ(f.changes, before);
     f.lo->apply_theme("parade");
     EXPECT_EQ(f.lo->get_path_value("officer.variety"), false);
+    // Looks are not validated, yet writing into a malformed one works.
+    f.lo->set_data(Json("junk"));
+    f.lo->set_path_value("truck.body", "#000000");
+    EXPECT_EQ(f.lo->get_path_value("truck.body"), "#000000");
+    f.lo->set_data(Json{{"officer", 5}});
+    EXPECT_EQ(f.lo->random_loadout()["drone"]["pattern"], "solid");
     f.lo->reset();
     EXPECT_EQ(f.save->getv("loadout"), Loadout::DEFAULTS());
     int commits = 0;
