@@ -9,12 +9,14 @@ namespace {
 
 struct ToastTest : HudTest {
     double wall = 1000.0;
+    std::function<double()> real_clock;
     void SetUp() override {
+        real_clock = Toast::clock();
         Toast::clock() = [this] { return wall; };
         HudTest::SetUp();
     }
     void TearDown() override {
-        Toast::clock() = [] { return 0.0; };
+        Toast::clock() = real_clock;
         HudTest::TearDown();
     }
 };
