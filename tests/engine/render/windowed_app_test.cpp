@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -91,16 +92,22 @@ struct IdleProbe : Node {
     }
 };
 
-TEST(WindowedApp, LowProcessorModeDrawsOnlyWhenAsked) {
-    SceneTree tree;
-    auto scene = std::make_unique<IdleProbe>();
-    IdleProbe* probe = scene.get();
+// Runs the window loop at 64 x 64 with a fresh scene of type P; gives the scene and the exit code.
+template <class P>
+std::pair<P*, int> run_small(SceneTree& tree) {
+    auto scene = std::make_unique<P>();
+    P* p = scene.get();
     tree.set_current_scene(std::move(scene));
     WindowedOptions opt;
-    opt.width = 64;
-    opt.height = 64;
+    opt.width = opt.height = 64;
     opt.size_given = true;
-    ASSERT_EQ(WindowedApp::run(tree, opt), 0);
+    return {p, WindowedApp::run(tree, opt)};
+}
+
+TEST(WindowedApp, LowProcessorModeDrawsOnlyWhenAsked) {
+    SceneTree tree;
+    const auto [probe, code] = run_small<IdleProbe>(tree);
+    ASSERT_EQ(code, 0);
     EXPECT_EQ(probe->at8, probe->at4) << "idle frames draw nothing";
     EXPECT_EQ(probe->at10, probe->at8 + 1) << "one frame for the request";
     EXPECT_FALSE(WindowedApp::low_processor_mode()) << "the mode ends with the run";
@@ -132,14 +139,8 @@ struct LifecycleProbe : Node {
 
 TEST(WindowedApp, BackgroundForegroundAndCloseReachTheTree) {
     SceneTree tree;
-    auto scene = std::make_unique<LifecycleProbe>();
-    LifecycleProbe* probe = scene.get();
-    tree.set_current_scene(std::move(scene));
-    WindowedOptions opt;
-    opt.width = 64;
-    opt.height = 64;
-    opt.size_given = true;
-    EXPECT_EQ(WindowedApp::run(tree, opt), 0);
+    const auto [probe, code] = run_small<LifecycleProbe>(tree);
+    EXPECT_EQ(code, 0);
     EXPECT_EQ(probe->focus, (std::vector<bool>{false, true}));
     EXPECT_TRUE(probe->closed);
     EXPECT_EQ(probe->frames, 3) << "no frame after the close";
