@@ -23,6 +23,7 @@
 #include "meta/menu_item.h"
 #include "meta/meta_ui.h"
 #include "meta/pause.h"
+#include "meta/splash.h"
 #include "services/campaign.h"
 #include "services/device.h"
 #include "services/i18n.h"
@@ -42,7 +43,6 @@ using glm::vec4;
 
 std::function<std::unique_ptr<engine::Node>(bool)> Home::intro_factory;
 std::function<std::unique_ptr<engine::Node>()> Home::armory_factory;
-std::function<std::unique_ptr<Control>(bool)> Home::lang_switch_factory;
 
 namespace {
 
@@ -355,13 +355,11 @@ void Home::_build_header() {
     }
     row->add_child(MetaUI::spacer());
 
-    if (lang_switch_factory) {
-        if (auto sw = lang_switch_factory(true)) {
-            sw->size_flags_v = engine::SIZE_SHRINK_CENTER;
-            row->add_child(std::move(sw));
-            row->add_child(rule());
-        }
+    if (auto sw = Splash::lang_switch(true)) {
+        sw->size_flags_v = engine::SIZE_SHRINK_CENTER;
+        row->add_child(std::move(sw));
     }
+    row->add_child(rule());
 
     // Profile.
     {

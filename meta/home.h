@@ -11,8 +11,8 @@
 //   selection ring) sits outside both and draws every frame.
 // - Rebuilt whole on a language change, when the briefing ends and after a failed stage start;
 //   sel, menu_focus, dz_tab and learn_tab survive every rebuild.
-// - The armory, the briefing and the language toggle come from screens built elsewhere; they
-//   plug in through the factories below and are simply absent while unset.
+// - The armory and the briefing come from screens built elsewhere; they plug in through the
+//   factories below and are simply absent while unset.
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,11 +50,9 @@ public:
     static constexpr const char* LOGO_PIC = "assets/ui/logo.webp";
     static glm::vec4 INK();
 
-    // Screens built elsewhere. intro: the briefing (its replay flag set); armory: the armory
-    // screen; lang_switch: the compact language toggle of the loading screen (compact flag).
+    // Screens built elsewhere. intro: the briefing (its replay flag set); armory: the armory.
     static std::function<std::unique_ptr<engine::Node>(bool replay)> intro_factory;
     static std::function<std::unique_ptr<engine::Node>()> armory_factory;
-    static std::function<std::unique_ptr<engine::Control>(bool compact)> lang_switch_factory;
 
     Home();
     ~Home() override;
