@@ -19,6 +19,7 @@
 #include "services/i18n.h"
 #include "services/service_lookup.h"
 #include "services/services.h"
+#include "scenes/scene_classes.h"
 #include "sim/scene/headless_runner.h"
 
 namespace zk {
@@ -92,6 +93,7 @@ int game_main(const engine::Args& args) {
     engine::Resources::find_roots_for_program();
     install_front_hooks();
     install_hud_hook();
+    SceneClasses::register_scenes();
     const int code = run_windowed(args);
     // A renderer change asked for a fresh start; the tree and its save are gone by now.
     EngineDeviceHost::restart_if_asked();
