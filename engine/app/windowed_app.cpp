@@ -29,39 +29,10 @@ bool g_redraw = true;
 int g_max_fps = -1;  // set during the run; -1: the options' cap
 LoopTimes g_times;
 uint64_t g_frames_drawn = 0;
+glm::ivec2 g_content_size{0};
 
 // A phone held sideways, in screen units.
 constexpr int MOBILE_W = 915, MOBILE_H = 412;
-
-UiEvent to_ui(const InputEvent& e) {
-    UiEvent u;
-    switch (e.kind) {
-        case InputKind::MouseButton: u.kind = UiEventKind::MouseButton; break;
-        case InputKind::MouseMotion: u.kind = UiEventKind::MouseMotion; break;
-        case InputKind::Touch: u.kind = UiEventKind::Touch; break;
-        case InputKind::Drag: u.kind = UiEventKind::Drag; break;
-        case InputKind::Key: u.kind = UiEventKind::Key; break;
-        case InputKind::Magnify: u.kind = UiEventKind::Magnify; break;
-        case InputKind::Pan: u.kind = UiEventKind::Pan; break;
-        case InputKind::Text: break;
-    }
-    u.pos = e.pos;
-    u.rel = e.rel;
-    u.velocity = e.velocity;
-    u.button = e.button;
-    u.button_mask = e.button_mask;
-    u.finger = e.finger;
-    u.pressed = e.pressed;
-    u.emulated = e.emulated;
-    u.key = e.key;
-    u.shift = e.shift;
-    u.ctrl = e.ctrl;
-    u.alt = e.alt;
-    u.echo = e.echo;
-    u.factor = e.factor;
-    u.delta = e.delta;
-    return u;
-}
 
 }  // namespace
 
@@ -75,6 +46,8 @@ void WindowedApp::request_redraw() { g_redraw = true; }
 bool WindowedApp::running() { return g_window != nullptr; }
 LoopTimes WindowedApp::last_frame_times() { return g_times; }
 uint64_t WindowedApp::frames_drawn() { return g_frames_drawn; }
+void WindowedApp::set_content_scale_size(glm::ivec2 size) { g_content_size = glm::max(size, glm::ivec2(0)); }
+glm::ivec2 WindowedApp::content_scale_size() { return g_content_size; }
 
 float WindowedApp::screen_dpi() {
     if (!g_window) return 0.0f;
@@ -156,12 +129,19 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                     events.clear();
                     input.translate(e, glm::vec2(pw, ph), unit_scale, events);
                     for (const InputEvent& ev : events)
-                        if (ev.kind != InputKind::Text) vp.push_input(to_ui(ev));
+                        if (ev.kind != InputKind::Text) vp.push_input_pixels(ev, glm::ivec2(pw, ph));
                 }
             }
             if (tree.quit_requested()) break;
             dev.set_window_size(pw, ph);
-            if (vp.size() != glm::vec2(pw, ph)) vp.set_size(glm::vec2(pw, ph));
+            // The interface is laid out at the content size (when one is set), the longer side
+            // of the window's shape extended, and drawn scaled to the window's pixels.
+            const float ui_scale = g_content_size.x > 0 && g_content_size.y > 0
+                                       ? std::min(static_cast<float>(pw) / g_content_size.x,
+                                                  static_cast<float>(ph) / g_content_size.y)
+                                       : 1.0f;
+            const glm::vec2 ui_size = glm::vec2(pw, ph) / std::max(ui_scale, 1e-3f);
+            if (vp.size() != ui_size) vp.set_size(ui_size);
 
             // Ticks and per-frame callbacks
             const auto now = clock::now();
@@ -199,7 +179,9 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                 }
                 // Interface
                 canvas.begin(glm::vec2(pw, ph));
+                canvas.push_transform(glm::mat3(ui_scale, 0, 0, 0, ui_scale, 0, 0, 0, 1));
                 vp.draw(canvas);
+                canvas.pop_transform();
                 canvas_renderer.set_time(static_cast<float>(tree.time()));
                 canvas_renderer.render(canvas, 0, glm::ivec2(pw, ph));
                 dev.end_frame();
@@ -240,6 +222,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
     g_window = nullptr;
     g_max_fps = -1;
     g_low_processor = false;
+    g_content_size = glm::ivec2(0);
     g_times = LoopTimes();
     return code;
 }

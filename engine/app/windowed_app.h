@@ -59,6 +59,11 @@ public:
     static float content_scale();
     static glm::ivec2 window_pixel_size();
     static LoopTimes last_frame_times();
+    // Lays the interface out at this size in its own units (phones: the window in CSS pixels),
+    // extended along the window's longer side to keep its shape, and scales it to the window;
+    // input follows. (0, 0): one unit per window pixel. Ends with the run.
+    static void set_content_scale_size(glm::ivec2 size);
+    static glm::ivec2 content_scale_size();
     // Frames drawn since the program started (low-processor mode skips some).
     static uint64_t frames_drawn();
 };

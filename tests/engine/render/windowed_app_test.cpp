@@ -13,6 +13,8 @@
 #include "engine/gfx/primitive_mesh.h"
 #include "engine/gfx/view_3d.h"
 #include "engine/scene/node.h"
+#include "engine/ui/control.h"
+#include "engine/ui/viewport.h"
 
 namespace zk::engine {
 namespace {
@@ -163,6 +165,43 @@ TEST(WindowedApp, MobileEmulationUsesAPhoneSizedWindowUnlessASizeIsGiven) {
         const Image img = Image::load(png);
         EXPECT_EQ(glm::ivec2(img.width(), img.height()), sized ? glm::ivec2(200, 100) : glm::ivec2(915, 412));
     }
+}
+
+// A content size lays the interface out in its own units and scales it to the window.
+struct ContentProbe : Node {
+    glm::vec2 ui_size{0.0f};
+    ContentProbe() {
+        auto box = std::make_unique<Control>();
+        box->set_position({0.0f, 0.0f});
+        box->set_size({16.0f, 16.0f});
+        box->draw_fn = [](Control& c, Canvas& cv) { cv.draw_rect(Rect2({0.0f, 0.0f}, c.size()), {1, 0, 0, 1}); };
+        add_child(std::move(box));
+    }
+    void _process(double) override {
+        WindowedApp::set_content_scale_size({32, 16});
+        ui_size = Viewport::main().size();
+    }
+};
+
+TEST(WindowedApp, ContentScaleSizeScalesTheInterfaceToTheWindow) {
+    SceneTree tree;
+    auto scene = std::make_unique<ContentProbe>();
+    ContentProbe* probe = scene.get();
+    tree.set_current_scene(std::move(scene));
+    const std::string png = std::string(ZK_BINARY_DIR) + "/render/content_scale.png";
+    std::filesystem::create_directories(std::string(ZK_BINARY_DIR) + "/render");
+    WindowedOptions opt;
+    opt.width = 64;
+    opt.height = 64;
+    opt.size_given = true;
+    opt.screenshot = png;
+    opt.frames = 3;
+    ASSERT_EQ(WindowedApp::run(tree, opt), 0);
+    EXPECT_EQ(probe->ui_size, glm::vec2(32.0f, 32.0f)) << "the window's taller shape extends the height";
+    const Image img = Image::load(png);
+    EXPECT_GT(img.get_pixel(30, 30).r, 0.9f) << "16 units are 32 pixels";
+    EXPECT_LT(img.get_pixel(34, 34).r, 0.1f);
+    EXPECT_EQ(WindowedApp::content_scale_size(), glm::ivec2(0)) << "ends with the run";
 }
 
 TEST(WindowedApp, UnwritableScreenshotFails) {
