@@ -386,3 +386,36 @@ TEST_F(HudTest, SoundButtonsDriveTheAudioServiceAndShowItsState) {
 
 }  // namespace
 }  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+// Pointer input reaches the widgets inside the cached layers, and their tooltips come out.
+TEST_F(HudTest, PointerInputPassesThroughTheCachedLayers) {
+    frame();
+    const glm::vec2 at = hud->top_layer->position();
+    int pauses = 0;
+    hud->pause_requested.connect([&] { ++pauses; });
+    const glm::vec2 pause_btn = at + hud->top->button(0)->position() + glm::vec2(16, 16);
+    vp->push_input(mouse(engine::MOUSE_LEFT, true, pause_btn));
+    vp->push_input(mouse(engine::MOUSE_LEFT, false, pause_btn));
+    EXPECT_EQ(pauses, 1);
+
+    // Hovering the fear meter shows its tooltip on the layer (the regions come from a drawing).
+    engine::Canvas c;
+    c.begin({1240, 92});
+    hud->top->draw_self(c);
+    const float x0 = hud->top->left_wing() - 406;
+    vp->push_input(motion(at + glm::vec2(x0 + 20, 10.5f + 17 + 7)));
+    hud->top_layer->tick();
+    EXPECT_EQ(hud->top_layer->tooltip_text, "ترس جمعیت — جمعیت ترسیده عقب می‌کشد و پراکنده می‌شود");
+
+    // A left click on the minimap's centre pans the camera there.
+    const glm::vec2 mm = hud->mm_layer->position() + glm::vec2(123, 123) * hud->z;
+    vp->push_input(mouse(engine::MOUSE_LEFT, true, mm));
+    EXPECT_NEAR(cam->panned.x, cam->t.x, 1e-3);
+    EXPECT_NEAR(cam->panned.y, cam->t.y, 1e-3);
+}
+
+}  // namespace
+}  // namespace zk::test
