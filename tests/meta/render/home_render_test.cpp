@@ -71,13 +71,41 @@ TEST_F(HomeRender, PersianHomeShowsHeaderMapMenuAndCard) {
     const engine::Image img = shot(45);
     save(img, "home_fa.png");
     EXPECT_GT(home->render_viewport()->times_rendered(), 0);
+    // The header's first edge segment is full teal; the start button is a bright teal plate.
+    const glm::vec4 seg = img.get_pixel(4, static_cast<int>(Home::HEAD_H) - 1);
+    EXPECT_GT(seg.g, 0.7f);
+    EXPECT_LT(seg.r, 0.35f);
+    auto* start = dynamic_cast<engine::Control*>(home->card_box->find_child("StartButton"));
+    ASSERT_NE(start, nullptr);
+    const glm::vec2 c = start->global_position() + start->size() * glm::vec2(0.2f, 0.5f);
+    EXPECT_GT(img.get_pixel(static_cast<int>(c.x), static_cast<int>(c.y)).g, 0.6f);
+    // Right to left: the card's title stands in the card's right half.
+    auto* card = dynamic_cast<engine::Control*>(home->card_box->find_child("HomeCard"));
+    auto* title = dynamic_cast<engine::Control*>(home->card_box->find_child("StageNumber"));
+    ASSERT_TRUE(card && title);
+    EXPECT_GT(title->global_position().x, card->global_position().x + card->size().x / 2);
 }
 
-TEST_F(HomeRender, EnglishHome) {
+TEST_F(HomeRender, EnglishHomeAndALockedCard) {
     svc.i18n->set_lang("en");
-    open_home();
+    Home* home = open_home();
     const engine::Image img = shot(45);
     save(img, "home_en.png");
+    auto* card = dynamic_cast<engine::Control*>(home->card_box->find_child("HomeCard"));
+    auto* title = dynamic_cast<engine::Control*>(home->card_box->find_child("StageNumber"));
+    ASSERT_TRUE(card && title);
+    EXPECT_LT(title->global_position().x, card->global_position().x + card->size().x / 2);
+
+    // A locked stage: the button is drawn grey.
+    home->select_stage(5);
+    const engine::Image locked = shot(30);
+    save(locked, "home_card_locked_en.png");
+    auto* start = dynamic_cast<engine::Control*>(home->card_box->find_child("StartButton"));
+    ASSERT_NE(start, nullptr);
+    const glm::vec2 c = start->global_position() + start->size() * glm::vec2(0.1f, 0.5f);
+    const glm::vec4 px = locked.get_pixel(static_cast<int>(c.x), static_cast<int>(c.y));
+    EXPECT_LT(std::abs(px.g - px.r), 0.05f);
+    EXPECT_LT(px.g, 0.5f);
 }
 
 TEST_F(HomeRender, DossierTabs) {
