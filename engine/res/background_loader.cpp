@@ -1,5 +1,6 @@
 #include "engine/res/background_loader.h"
 
+#include <exception>
 #include <fstream>
 #include <sstream>
 
@@ -79,7 +80,15 @@ void BackgroundLoader::work() {
                 auto it = _jobs.find(rel);
                 if (it != _jobs.end()) it->second.progress = p < 0.0f ? 0.0f : p > 1.0f ? 1.0f : p;
             };
-            result = job.second(*file, progress);
+            // A decoder that throws (a parser on a broken file) fails its load, not the game.
+            try {
+                result = job.second(*file, progress);
+            } catch (const std::exception& e) {
+                result.reset();
+                log_line("GAMELOG", strf("load_error path=\"%s\" what=\"%s\"", rel.c_str(), e.what()));
+            } catch (...) {
+                result.reset();
+            }
         }
         const bool ok = result.has_value();
         {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "engine/res/background_loader.h"
 #include "engine/res/resources.h"
@@ -65,9 +66,13 @@ TEST_F(ResFixture, BackgroundLoadingReportsAndHandsOver) {
         f >> s;
         return s + "!";
     });
+    loader.request("assets/fonts/f.txt", [](const std::string&, const BackgroundLoader::Progress&) -> std::any {
+        throw std::runtime_error("bad file");
+    });
     EXPECT_EQ(loader.wait("assets/pic.png"), LoadStatus::Loaded);
     EXPECT_EQ(loader.wait("assets/missing.png"), LoadStatus::Failed);
     EXPECT_EQ(loader.wait("assets/gen/a.txt"), LoadStatus::Loaded);
+    EXPECT_EQ(loader.wait("assets/fonts/f.txt"), LoadStatus::Failed) << "a throwing decoder fails its load only";
     float progress = 0.0f;
     EXPECT_EQ(loader.status("assets/gen/a.txt", &progress), LoadStatus::Loaded);
     EXPECT_FLOAT_EQ(progress, 1.0f);
