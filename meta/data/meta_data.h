@@ -123,6 +123,14 @@ struct UiText {
     TextRow text;
 };
 
+// A force at the player's command, as the units sheet and the armory show it.
+struct IntelRow {
+    std::string_view img;  // stored picture path ("/ui/chars/..." lives under assets/gen/meta)
+    TextRow n, r;          // name; role line of two terms joined by " · "
+    std::array<int, 3> s;  // ratings 1..5 in the order of STAT_N
+    TextRow a;             // one sentence on what the force does
+};
+
 class MetaData {
   public:
     MetaData() = delete;
@@ -152,6 +160,12 @@ class MetaData {
     static const std::array<CastRow, 3> SP_UNITS;
     static const std::array<CastMore, 8> SP_MORE;
     static const std::array<CastFace, 8> SP_FACE;
+
+    // Units sheet and armory: the six forces and the labels of their three ratings.
+    static const std::array<IntelRow, 6> INTEL;
+    static const std::array<TextRow, 3> STAT_N;
+    // The package path of an INTEL picture.
+    static std::string intel_path(std::string_view img);
 
     // Look-ups by key; nullptr when there is no such row.
     static const Meter* meter(std::string_view k);
