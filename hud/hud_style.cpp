@@ -108,9 +108,23 @@ TexPtr HudStyle::tex(const std::string& path) {
     static std::unordered_map<std::string, TexPtr> cache;
     if (auto it = cache.find(path); it != cache.end()) return it->second;
     TexPtr t;
-    if (auto img = engine::Resources::image(path); img && img->width() > 0) {
-        engine::TextureParams p;
-        p.mipmaps = true;
+    engine::TextureParams p;
+    p.mipmaps = true;
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0) {
+        // Vector icons of the package are rasterised once, about 128 px on their longer side.
+        if (!engine::Resources::exists(path)) {
+            cache.emplace(path, nullptr);
+            return nullptr;
+        }
+        if (auto doc = engine::Resources::text(path)) {
+            const engine::Image probe = engine::ui_images::rasterize_svg(*doc, 1.0f);
+            const int side = std::max(probe.width(), probe.height());
+            if (side > 0) {
+                const engine::Image img = engine::ui_images::rasterize_svg(*doc, 128.0f / static_cast<float>(side));
+                if (img.width() > 0) t = Texture::from_image(img, p);
+            }
+        }
+    } else if (auto img = engine::Resources::image(path); img && img->width() > 0) {
         t = Texture::from_image(*img, p);
     }
     cache.emplace(path, t);

@@ -1,6 +1,10 @@
 // HUD style: icon cache keys, icon documents, the command icon map and missing files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/res/resources.h"
 #include "hud/hud_style.h"
 
 namespace zk {
@@ -46,6 +50,26 @@ TEST(HudStyle, FontsFallBackWithoutTheFontFiles) {
     EXPECT_EQ(HudStyle::weighted(700), HudStyle::font());
     EXPECT_EQ(HudStyle::num_font(), HudStyle::font());
     EXPECT_TRUE(HudStyle::theme());
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(HudStyle, VectorIconFilesOfThePackageAreRasterised) {
+    const std::string dir = std::string(ZK_BINARY_DIR) + "/hud_style_test_pkg";
+    std::filesystem::create_directories(dir + "/assets/ui/icons");
+    std::ofstream(dir + "/assets/ui/icons/test_icon.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" width="24" height="24">)"
+           R"(<circle cx="12" cy="12" r="9" fill="#ffffff"/></svg>)";
+    const auto roots = engine::Resources::roots();
+    engine::Resources::set_roots({dir});
+    TexPtr t = HudStyle::tex("assets/ui/icons/test_icon.svg");
+    engine::Resources::set_roots(roots);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->width(), 128);
 }
 
 }  // namespace
