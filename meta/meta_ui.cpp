@@ -288,14 +288,26 @@ void MetaUI::enter(Control* item, double delay, double dur, Vec2 from) {
     Vec4 m = item->modulate();
     m.a = 0.0f;
     item->set_modulate(m);
-    auto t = tween(item);
-    t->set_parallel(true);
-    engine::ui_tween::alpha(*t, item, 1.0f, dur).delay(delay);
-    if (!dynamic_cast<engine::Container*>(item->get_parent())) {
-        const Vec2 home = item->position();
-        item->set_position(home + from);
-        engine::ui_tween::position(*t, item, home, dur).delay(delay);
+    auto start = [item, delay, dur, from] {
+        auto t = tween(item);
+        t->set_parallel(true);
+        engine::ui_tween::alpha(*t, item, 1.0f, dur).delay(delay);
+        if (!dynamic_cast<engine::Container*>(item->get_parent())) {
+            const Vec2 home = item->position();
+            item->set_position(home + from);
+            engine::ui_tween::position(*t, item, home, dur).delay(delay);
+        }
+    };
+    if (item->is_inside_tree()) {
+        start();
+        return;
     }
+    // Tweens run only on nodes inside a tree: start when the item enters one.
+    auto once = std::make_shared<engine::Connection>();
+    *once = item->tree_entered.connect(*item, [start, once] {
+        once->disconnect();
+        start();
+    });
 }
 
 }  // namespace zk

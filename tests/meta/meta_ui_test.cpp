@@ -109,6 +109,14 @@ TEST(MetaUI, EnterSlidesFreeControlsAndOnlyFadesContainerChildren) {
     EXPECT_FLOAT_EQ(free_item->position().y, 60.0f);
     EXPECT_FLOAT_EQ(child->modulate().a, 1.0f);
     EXPECT_EQ(child->position(), child_at);
+    // An item made before it is added still animates once it is in the tree.
+    auto late = std::make_unique<engine::Control>();
+    late->set_position({10, 10});
+    MetaUI::enter(late.get());
+    auto* lp = MetaUI::put(vp, std::move(late));
+    for (int i = 0; i < 40; ++i) tree.iterate(1.0 / 60.0);
+    EXPECT_FLOAT_EQ(lp->modulate().a, 1.0f);
+    EXPECT_FLOAT_EQ(lp->position().y, 10.0f);
 }
 
 TEST(MetaUIDraw, PrimitivesEmitTheirTriangles) {
