@@ -228,7 +228,7 @@ void Pause::apply_focus() {
             m->set_focused(on);
         } else if (b->has_meta("pz_back")) {
             const float k = on ? 1.25f : 1.0f;
-            b->set_self_modulate({k, k, k, 1.0f});
+            b->set_modulate({k, k, k, 1.0f});
             auto look = on ? MetaUI::box(MetaUI::hex("#2ed3b01a"), MetaUI::hex("#2ed3b077"), 1)
                            : MetaUI::box(MetaUI::hex("#ffffff08"), MetaUI::hex("#ffffff1c"), 1);
             for (const char* s : {"normal", "hover", "pressed", "hover_pressed", "disabled"})
