@@ -31,7 +31,11 @@ void CmdButton::_draw(engine::Canvas& c) {
     if (hov) r.pos.y -= 2.0f;
     // Disabled buttons draw everything (badge included) through the luminance-grey material.
     const bool grey = disabled();
-    if (grey) c.push_material(engine::CanvasMaterial::greyscale());
+    // The material gives the luminance; the modulation darkens it to 55 % (luminance is linear).
+    if (grey) {
+        c.push_material(engine::CanvasMaterial::greyscale());
+        c.push_modulate(glm::vec4(0.55f, 0.55f, 0.55f, 1.0f));
+    }
     const glm::vec4 glow = hex("#2ee6c0");
     if (on)
         for (int i = 0; i < 3; ++i) {
@@ -53,7 +57,10 @@ void CmdButton::_draw(engine::Canvas& c) {
         HudText::draw(c, nf, 11, n, pill.pos.x, pill.pos.y + 13.0f, pill.size.x, HAlign::Center,
                       grey ? hex("#888888") : hex("#1b1606"));
     }
-    if (grey) c.pop_material();
+    if (grey) {
+        c.pop_modulate();
+        c.pop_material();
+    }
 }
 
 }  // namespace zk
