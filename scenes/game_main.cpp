@@ -89,8 +89,8 @@ int run_windowed(const engine::Args& args) {
 }  // namespace
 
 int game_main(const engine::Args& args) {
+    engine::Resources::find_roots_for_program();  // headless battles load their sounds too
     if (args.headless()) return HeadlessRunner::run(args);
-    engine::Resources::find_roots_for_program();
     install_front_hooks();
     install_hud_hook();
     SceneClasses::register_scenes();
