@@ -20,6 +20,7 @@
 #include "sim/scene/stand_in_clouds.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
+#include "sim/scene/stand_in_shots.h"
 #include "sim/scene/stand_in_truck.h"
 #include "sim/scene/world_district_source.h"
 #include "sim/sfx_service.h"
@@ -94,8 +95,9 @@ void GameRoot::_ready() {
     _input->setup(_sim.get(), _rig);
     _input->mobile = _sim->mobile;
     _input->on_pause = [this] { toggle_pause(); };
-    // No effects layer yet: the clouds are drawn by their stand-in.
+    // No effects layer yet: clouds and things in flight are drawn by stand-ins.
     _clouds = emplace_child<StandInClouds>();
+    _shots = emplace_child<StandInShots>();
 
     if (with_hud && ScreenHooks::get().make_hud) {
         if (std::unique_ptr<BattleHud> h = ScreenHooks::get().make_hud()) {
@@ -213,6 +215,7 @@ void GameRoot::_process(double dt) {
     us[1] = us_since(t);
     t = Clock::now();
     _clouds->update(_sim->clouds, _sim->now);
+    _shots->update(_sim->projectiles);
     us[2] = us_since(t);
 
     t = Clock::now();

@@ -30,6 +30,7 @@ class InputCtl;
 class StandInDistrict;
 class StandInTruck;
 class StandInClouds;
+class StandInShots;
 class StandInCrowd;
 class WorldDistrictSource;
 
@@ -96,7 +97,8 @@ private:
     StandInTruck* _truck = nullptr;               // stand-in water-cannon truck
     CrowdView* _renderer = nullptr;
     StandInCrowd* _stand_in_crowd = nullptr;      // the renderer when it is the stand-in
-    StandInClouds* _clouds = nullptr;             // stand-in for the effects layer's clouds
+    StandInClouds* _clouds = nullptr;             // stand-ins for the effects layer's clouds
+    StandInShots* _shots = nullptr;               // and things in flight
 
     SimStage _stage;
     ForceAllocation _loadout;

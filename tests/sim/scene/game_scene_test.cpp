@@ -18,6 +18,7 @@
 #include "sim/scene/stand_in_clouds.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
+#include "sim/scene/stand_in_shots.h"
 #include "sim/scene/world_district_source.h"
 #include "sim/scene/stand_in_truck.h"
 #include "sim/water_cannon.h"
@@ -171,7 +172,7 @@ TEST_F(GameScene, StandInDistrictBuildingsFollowTheCutaway) {
     EXPECT_EQ(view->hidden_count(), 0);
 }
 
-TEST_F(GameScene, StandInCloudsShowTheSimsClouds) {
+TEST_F(GameScene, StandInsShowCloudsAndThingsInFlight) {
     auto* clouds = dynamic_cast<StandInClouds*>(root->find_child("Clouds"));
     ASSERT_NE(clouds, nullptr);
     EXPECT_EQ(clouds->shown(), 0);
@@ -180,6 +181,16 @@ TEST_F(GameScene, StandInCloudsShowTheSimsClouds) {
     frame();
     EXPECT_EQ(clouds->shown(), static_cast<int>(sim().clouds.size()));
     EXPECT_GE(clouds->shown(), 2);
+
+    auto* shots = dynamic_cast<StandInShots*>(root->find_child("Shots"));
+    ASSERT_NE(shots, nullptr);
+    Proj p;
+    p.pos = V3(1.0, 2.0, 3.0);
+    shots->update({p, p});
+    EXPECT_EQ(shots->shown(), 2);
+    p.done = true;
+    shots->update({p});
+    EXPECT_EQ(shots->shown(), 0);
 }
 
 TEST_F(GameScene, DrawnPlacesJumpOrEase) {
