@@ -419,3 +419,29 @@ TEST_F(HudTest, PointerInputPassesThroughTheCachedLayers) {
 
 }  // namespace
 }  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+TEST_F(HudTest, RoadClosurePlacementShowsItsButtonsUntilCancelled) {
+    hud->toggle_ops(true);
+    hud->on_op_pressed(Name("road_closed"));
+    EXPECT_FALSE(hud->_ops_open);  // the panel closes for the placement
+    ASSERT_TRUE(sim.ops->placing);
+    frame();
+    EXPECT_TRUE(hud->hint_btns->is_visible());
+    EXPECT_FALSE(hud->hint->text().empty());  // the placement instruction, without a time limit
+    run(3.0);
+    frame();
+    EXPECT_FALSE(hud->hint->text().empty());
+    auto* cancel = dynamic_cast<engine::Button*>(hud->hint_btns->child(1));
+    ASSERT_TRUE(cancel);
+    click(*cancel, {24, 24});
+    EXPECT_FALSE(sim.ops->placing);
+    frame();
+    EXPECT_FALSE(hud->hint_btns->is_visible());
+    EXPECT_TRUE(hud->hint->text().empty());
+}
+
+}  // namespace
+}  // namespace zk::test
