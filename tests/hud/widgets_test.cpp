@@ -445,3 +445,28 @@ TEST_F(HudTest, RoadClosurePlacementShowsItsButtonsUntilCancelled) {
 
 }  // namespace
 }  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+TEST_F(HudTest, FeedDimsWhenTheDronesLeaveAndGoesFourSecondsLater) {
+    ASSERT_TRUE(sim.ops->use_op(Name("drone")));
+    IdCard card;
+    card.count = 1;
+    hud->on_id_card(card);
+    ASSERT_TRUE(hud->id_feed->is_visible());
+    while (sim.ops->active(Name("drone"))) run(GC::DT);
+    run(1.0);
+    frame();
+    EXPECT_TRUE(hud->id_feed->is_visible());
+    EXPECT_FLOAT_EQ(hud->id_feed->modulate().a, 0.6f);
+    EXPECT_GT(hud->toasts->position().x, 14.0f * hud->z);  // the toasts stand right of the feed
+    run(3.2);
+    frame();
+    EXPECT_FALSE(hud->id_feed->is_visible());
+    frame();  // the toasts are placed before the feed is looked at, so they follow a frame later
+    EXPECT_FLOAT_EQ(hud->toasts->position().x, 14.0f * hud->z);
+}
+
+}  // namespace
+}  // namespace zk::test
