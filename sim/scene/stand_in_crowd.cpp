@@ -16,7 +16,7 @@ namespace {
 constexpr float BODY_R = 0.26f, BODY_H = 1.7f;
 
 const glm::vec4 POLICE_BLUE{0.16f, 0.32f, 0.9f, 1.0f};
-const glm::vec4 CALM{0.82f, 0.62f, 0.45f, 1.0f};      // standing, walking, chanting
+const glm::vec4 CALM{0.88f, 0.5f, 0.32f, 1.0f};       // standing, walking, chanting
 const glm::vec4 RIOTING{0.9f, 0.18f, 0.12f, 1.0f};    // throwing, striking
 const glm::vec4 RUNNING{0.98f, 0.58f, 0.16f, 1.0f};
 const glm::vec4 COUGHING{0.58f, 0.78f, 0.3f, 1.0f};
