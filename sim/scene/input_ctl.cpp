@@ -48,6 +48,7 @@ void InputCtl::setup(GameSim* sim, CameraRig* rig) {
 void InputCtl::_ready() {
     engine::Viewport::main().add_unhandled_input(this, [this](UiEvent& e) {
         if (can_process()) input(e);
+        else if (e.kind == UiEventKind::Key && !e.pressed) key_released(e.key);  // paused: keys still let go
     });
     if (engine::SceneTree* tree = get_tree())
         tree->focus_changed.connect(*this, [this](bool foreground) {
@@ -59,7 +60,11 @@ void InputCtl::forget_touches() {
     _touches.clear();
     _pinch.reset();
     _pan.reset();
+    // Releases that happen while the window is away never arrive.
+    _held.clear();
 }
+
+void InputCtl::key_released(int k) { _held.erase(k); }
 
 bool InputCtl::placing() const { return _sim && _sim->ops && _sim->ops->placing; }
 

@@ -40,8 +40,11 @@ public:
     void process_keys(double dt);
     // One input event the interface did not consume (window pixels = the rig's viewport).
     void input(engine::UiEvent& e);
-    // The application lost focus or was paused by the system: touches, pinch and pan end.
+    // The application lost focus or was paused by the system: touches, pinch, pan and held
+    // keys end.
     void forget_touches();
+    // A key let go while the battle is paused, so that it does not pan on after the pause.
+    void key_released(int key);
 
     void click(glm::dvec2 screen, bool shift);   // a tap or left click
     void command_at(glm::dvec2 screen);          // a right click

@@ -9,6 +9,7 @@
 
 #include "engine/core/user_files.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/ui/viewport.h"
 #include "sim/agent.h"
 #include "sim/names.h"
 #include "sim/ops_ctl.h"
@@ -428,6 +429,18 @@ TEST_F(GameScene, SquadKeysAndPanningKeys) {
     const V2 moved(rig->target.x - t0.x, rig->target.z - t0.z);
     EXPECT_NEAR(glm::dot(moved, right), -rig->zoom * 1.6 * 0.1, 1e-6);
     EXPECT_NEAR(glm::dot(moved, up), 0.0, 1e-6);
+
+    // A key let go during a pause, or while the window is away, pans no more.
+    tree.set_paused(true);
+    engine::Viewport::main().push_input(key('a', false));
+    tree.set_paused(false);
+    const V3 t1 = rig->target;
+    input->process_keys(0.1);
+    EXPECT_EQ(rig->target, t1);
+    send(key('w'));
+    input->forget_touches();
+    input->process_keys(0.1);
+    EXPECT_EQ(rig->target, t1);
 }
 
 }  // namespace
