@@ -30,6 +30,7 @@ int g_max_fps = -1;  // set during the run; -1: the options' cap
 LoopTimes g_times;
 uint64_t g_frames_drawn = 0;
 glm::ivec2 g_content_size{0};
+bool g_emulated_phone = false;  // --mobile on a desktop
 
 // A phone held sideways, in screen units.
 constexpr int MOBILE_W = 915, MOBILE_H = 412;
@@ -51,6 +52,8 @@ glm::ivec2 WindowedApp::content_scale_size() { return g_content_size; }
 
 float WindowedApp::screen_dpi() {
     if (!g_window) return 0.0f;
+    // An emulated phone's screen is the window, one CSS pixel (160 dpi) per screen unit.
+    if (g_emulated_phone) return 160.0f * g_window->content_scale();
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(g_window->sdl()), &ddpi, nullptr, nullptr) != 0) return 0.0f;
     return ddpi > 0.0f ? ddpi : 0.0f;
@@ -77,6 +80,9 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
     std::unique_ptr<Window> win = Window::open(wo);
     if (!win) return 1;
     g_window = win.get();
+#if !defined(__ANDROID__) && !defined(ZK_PLATFORM_IOS)
+    g_emulated_phone = opt.mobile;
+#endif
     int code = 0;
     {
         GlDevice dev;
@@ -220,6 +226,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
         vp.set_root(nullptr);
     }
     g_window = nullptr;
+    g_emulated_phone = false;
     g_max_fps = -1;
     g_low_processor = false;
     g_content_size = glm::ivec2(0);

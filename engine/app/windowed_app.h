@@ -53,8 +53,9 @@ public:
     static bool low_processor_mode();
     static void request_redraw();
     static bool running();
-    // The window's display: dots per inch (0 when not reported), physical pixels per screen
-    // unit, and the window's size in physical pixels (0, 0 when no window is open).
+    // The window's display: dots per inch (0 when not reported; an emulated phone, --mobile on a
+    // desktop, reports 160 per screen unit so that its window size is in CSS pixels), physical
+    // pixels per screen unit, and the window's size in physical pixels (0, 0 with no window).
     static float screen_dpi();
     static float content_scale();
     static glm::ivec2 window_pixel_size();

@@ -149,11 +149,20 @@ TEST(WindowedApp, BackgroundForegroundAndCloseReachTheTree) {
     EXPECT_FALSE(WindowedApp::running());
 }
 
+struct DpiProbe : Node {
+    float dpi = -1.0f;
+    void _process(double) override { dpi = WindowedApp::screen_dpi(); }
+};
+
+// An emulated phone: a phone-sized window measured in CSS pixels (160 dpi per screen unit).
 TEST(WindowedApp, MobileEmulationUsesAPhoneSizedWindowUnlessASizeIsGiven) {
     const std::string png = std::string(ZK_BINARY_DIR) + "/render/mobile_shot.png";
     std::filesystem::create_directories(std::string(ZK_BINARY_DIR) + "/render");
     for (const bool sized : {false, true}) {
         SceneTree tree;
+        auto scene = std::make_unique<DpiProbe>();
+        DpiProbe* probe = scene.get();
+        tree.set_current_scene(std::move(scene));
         WindowedOptions opt;
         opt.mobile = true;
         opt.size_given = sized;
@@ -164,6 +173,7 @@ TEST(WindowedApp, MobileEmulationUsesAPhoneSizedWindowUnlessASizeIsGiven) {
         ASSERT_EQ(WindowedApp::run(tree, opt), 0);
         const Image img = Image::load(png);
         EXPECT_EQ(glm::ivec2(img.width(), img.height()), sized ? glm::ivec2(200, 100) : glm::ivec2(915, 412));
+        EXPECT_FLOAT_EQ(probe->dpi, 160.0f);
     }
 }
 
