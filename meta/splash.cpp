@@ -61,6 +61,12 @@ std::span<const std::string_view> Splash::seq(std::string_view m) {
     return BOOT_SEQ;
 }
 
+std::unique_ptr<Splash> Splash::as_scene() {
+    auto s = std::make_unique<Splash>();
+    s->_scene_stub = true;
+    return s;
+}
+
 void Splash::install(Campaign& campaign) {
     campaign.set_splash_factory([](const std::string& m, const std::string& target) -> std::unique_ptr<engine::Node> {
         return std::make_unique<Splash>(m, target);
@@ -68,6 +74,15 @@ void Splash::install(Campaign& campaign) {
 }
 
 void Splash::_ready() {
+    engine::SceneTree* tree = get_tree();
+    if (_scene_stub) {
+        // As the current scene the splash would be freed by its own switch: a twin directly
+        // under the root does the work, and this one stays empty.
+        set_process(false);
+        if (tree)
+            tree->call_deferred([tree, m = mode, t = target_scene] { tree->root()->add_child(std::make_unique<Splash>(m, t)); });
+        return;
+    }
     set_name("Splash");
     g_active = true;
     _started = true;

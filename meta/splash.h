@@ -61,6 +61,9 @@ public:
 
     // The fa/EN switch: the splash's own look, or the home header's (home true).
     static std::unique_ptr<engine::PanelContainer> lang_switch(bool home = false);
+    // The root of the scene "splash": opened as the current scene, it starts a boot splash
+    // under the tree's root, which survives the switch it makes.
+    static std::unique_ptr<Splash> as_scene();
     // Makes the campaign start stages (and the start scene the game) through the splash.
     static void install(Campaign& campaign);
 
@@ -140,6 +143,7 @@ private:
     std::string _stage;
     bool _loaded = false, _switched = false, _done = false, _closing = false;
     bool _started = false, _faded = false;
+    bool _scene_stub = false;
     int _warm_frames = 0;
     std::vector<const CastRow*> _queue;
     int _qi = 0;

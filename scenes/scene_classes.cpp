@@ -20,7 +20,7 @@ const std::map<std::string, SceneClasses::Factory>& classes() {
     static const std::map<std::string, SceneClasses::Factory> table = {
         {"GameRoot", [] { return std::make_unique<GameRoot>(); }},
         {"Home", [] { return std::make_unique<Home>(); }},
-        {"Splash", [] { return std::make_unique<Splash>(); }},
+        {"Splash", [] { return std::unique_ptr<engine::Node>(Splash::as_scene()); }},
     };
     return table;
 }

@@ -137,6 +137,18 @@ TEST_F(SplashTest, DeployUnpausesAndIsDoneInTheNinthFrameAfterTheSwitch) {
     EXPECT_EQ(gone, 1);
 }
 
+TEST_F(SplashTest, OpenedAsTheCurrentSceneItHandsOverToATwinUnderTheRoot) {
+    tree->set_current_scene(Splash::as_scene());
+    frames(2);
+    std::vector<Splash*> found;
+    for (size_t i = 0; i < tree->root()->child_count(); ++i)
+        if (auto* s = dynamic_cast<Splash*>(tree->root()->child(i)); s && s != tree->current_scene()) found.push_back(s);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_TRUE(Splash::active());
+    EXPECT_NE(found[0]->root(), nullptr);
+    EXPECT_EQ(dynamic_cast<Splash*>(tree->current_scene())->root(), nullptr);
+}
+
 TEST_F(SplashTest, CastQueueOrderAndCards) {
     for (uint64_t seed = 1; seed <= 30; ++seed) {
         const std::string last = svc.save->getv("cast_first", "").get<std::string>();
