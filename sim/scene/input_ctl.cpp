@@ -48,7 +48,7 @@ void InputCtl::setup(GameSim* sim, CameraRig* rig) {
 void InputCtl::_ready() {
     engine::Viewport::main().add_unhandled_input(this, [this](UiEvent& e) {
         if (can_process()) input(e);
-        else if (e.kind == UiEventKind::Key && !e.pressed) key_released(e.key);  // paused: keys still let go
+        else let_go(e);  // paused: what is let go ends all the same
     });
     if (engine::SceneTree* tree = get_tree())
         tree->focus_changed.connect(*this, [this](bool foreground) {
@@ -64,7 +64,22 @@ void InputCtl::forget_touches() {
     _held.clear();
 }
 
-void InputCtl::key_released(int k) { _held.erase(k); }
+void InputCtl::let_go(const UiEvent& e) {
+    if (e.pressed) return;
+    if (e.kind == UiEventKind::Key) {
+        _held.erase(e.key);
+    } else if (e.kind == UiEventKind::Touch) {
+        _touches.erase(e.finger);
+        _pinch.reset();
+        _pan.reset();
+    } else if (e.kind == UiEventKind::MouseButton && !e.emulated) {
+        if (_pan && !_pan->touch && _pan->button == e.button) _pan.reset();
+        if (e.button == engine::MOUSE_LEFT && _drag) {
+            _drag.reset();
+            box_changed.emit(engine::Rect2(), false);
+        }
+    }
+}
 
 bool InputCtl::placing() const { return _sim && _sim->ops && _sim->ops->placing; }
 

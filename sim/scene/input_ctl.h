@@ -43,8 +43,9 @@ public:
     // The application lost focus or was paused by the system: touches, pinch, pan and held
     // keys end.
     void forget_touches();
-    // A key let go while the battle is paused, so that it does not pan on after the pause.
-    void key_released(int key);
+    // A release while the battle is paused: the held key, finger or button gesture ends without
+    // acting, so nothing pans or selects on after the pause.
+    void let_go(const engine::UiEvent& e);
 
     void click(glm::dvec2 screen, bool shift);   // a tap or left click
     void command_at(glm::dvec2 screen);          // a right click

@@ -374,6 +374,15 @@ TEST_F(GameScene, LeftDragsSelectByBox) {
     send(motion(VIEW));
     send(mouse(engine::MOUSE_LEFT, false, VIEW));
     EXPECT_EQ(selected_ids(), std::vector<int>({1, 2}));
+
+    // A drag whose button is let go during a pause ends there: no frame follows the pointer after.
+    send(mouse(engine::MOUSE_LEFT, true, glm::dvec2(100, 100)));
+    tree.set_paused(true);
+    engine::Viewport::main().push_input(mouse(engine::MOUSE_LEFT, false, glm::dvec2(100, 100)));
+    tree.set_paused(false);
+    boxes.clear();
+    send(motion(glm::dvec2(300, 300)));
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(GameScene, RightAndMiddleButtons) {
