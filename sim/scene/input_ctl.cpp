@@ -46,9 +46,13 @@ void InputCtl::setup(GameSim* sim, CameraRig* rig) {
 }
 
 void InputCtl::_ready() {
-    engine::Viewport::main().add_unhandled_input(this, [this](UiEvent& e) {
+    engine::Viewport& vp = engine::Viewport::main();
+    vp.add_unhandled_input(this, [this](UiEvent& e) {
         if (can_process()) input(e);
-        else let_go(e);  // paused: what is let go ends all the same
+    });
+    // While paused the pause screen takes the events; what is let go then still ends here.
+    vp.add_early_input(this, [this](UiEvent& e) {
+        if (!can_process()) let_go(e);
     });
     if (engine::SceneTree* tree = get_tree())
         tree->focus_changed.connect(*this, [this](bool foreground) {
