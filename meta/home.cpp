@@ -97,6 +97,36 @@ void Home::play(const char* sound, double vol, double pitch) {
     if (Sfx* s = sfx()) s->play(sound, vol, pitch);
 }
 
+std::shared_ptr<engine::Font> Home::face(int en_w, int en_sp, int fa_w) const {
+    I18n* i = i18n();
+    return i ? MetaUI::font(i->is_en() ? i->raj(en_w, en_sp) : i->font(fa_w)) : nullptr;
+}
+
+std::shared_ptr<engine::Font> Home::osw(int w) const {
+    I18n* i = i18n();
+    return i ? MetaUI::font(i->osw(w)) : nullptr;
+}
+
+std::shared_ptr<engine::Font> Home::raj(int w) const {
+    I18n* i = i18n();
+    return i ? MetaUI::font(i->raj(w)) : nullptr;
+}
+
+std::string Home::num(long long n) const {
+    const I18n* i = i18n();
+    return i ? i->num(n) : std::to_string(n);
+}
+
+std::string Home::num(const std::string& s) const {
+    const I18n* i = i18n();
+    return i ? i->num(std::string_view(s)) : s;
+}
+
+std::string Home::grp(long long n) const {
+    const I18n* i = i18n();
+    return i ? i->grp(n) : std::to_string(n);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Entering and leaving
 
@@ -113,7 +143,14 @@ void Home::_ready() {
     if (Sfx* s = sfx()) s->music("home");
     if (auto* d = find_service<Device>(tree, "Device")) d->set_menu_mode(true);
     if (I18n* i = i18n()) i->lang_changed.connect(*this, [this](const std::string& l) { _on_lang(l); });
-    if (engine::Viewport* v = viewport()) v->add_unhandled_input(this, [this](engine::UiEvent& e) { key_input(e); });
+    if (engine::Viewport* v = viewport()) {
+        // Pointer input over the render container opens a redraw window before anything
+        // consumes it (the container covers the whole home).
+        v->add_early_input(this, [this](engine::UiEvent& e) {
+            if (e.is_pointer() && _svc && _svc->is_visible_in_tree()) _dirty(WIN_INPUT);
+        });
+        v->add_unhandled_input(this, [this](engine::UiEvent& e) { key_input(e); });
+    }
     _entered = true;
     _build();
     const Save* s = find_service<Save>(tree, "Save");
@@ -169,7 +206,6 @@ void Home::_build() {
     svc->stretch = true;
     svc->mouse_filter = MouseFilter::Stop;
     _svc = MetaUI::put(this, std::move(svc));
-    _svc->gui_input.connect(*this, [this](engine::UiEvent&) { _dirty(WIN_INPUT); });
     auto vp = std::make_unique<engine::SubViewport>(glm::ivec2(16, 16), "HomeViewport");
     vp->transparent_bg = false;
     vp->clear_color = MetaUI::BG;

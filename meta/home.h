@@ -27,6 +27,7 @@
 #include "meta/data/text_pair.h"
 
 namespace zk::engine {
+class Font;
 class Label;
 class PanelContainer;
 class SubViewport;
@@ -122,6 +123,14 @@ public:
     std::string tr2(const std::string& fa, const std::string& en) const;
     std::string tr2(const TextPair& p) const;
     void play(const char* sound, double vol, double pitch = 1.0);
+    // Faces and numbers of the language service (the theme's face and ASCII digits without it):
+    // face is raj(en_w, en_sp) in English and font(fa_w) in Persian.
+    std::shared_ptr<engine::Font> face(int en_w, int en_sp, int fa_w) const;
+    std::shared_ptr<engine::Font> osw(int w) const;
+    std::shared_ptr<engine::Font> raj(int w) const;
+    std::string num(long long n) const;
+    std::string num(const std::string& s) const;
+    std::string grp(long long n) const;
 
 protected:
     void _enter_tree() override;

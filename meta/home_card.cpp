@@ -1,6 +1,7 @@
 #include "meta/home_card.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -60,27 +61,9 @@ std::string fmt(const char* pattern, const std::string& a, const std::string& b)
     return s;
 }
 
-// raj(en_w, en_sp) in English, font(fa_w) in Persian.
-MetaUI::Font fnt(Home* home, int en_w, int en_sp, int fa_w) {
-    I18n* i = home ? home->i18n() : nullptr;
-    if (!i) return nullptr;
-    return MetaUI::font(i->is_en() ? i->raj(en_w, en_sp) : i->font(fa_w));
-}
 
-MetaUI::Font osw(Home* home, int w) {
-    I18n* i = home ? home->i18n() : nullptr;
-    return i ? MetaUI::font(i->osw(w)) : nullptr;
-}
 
-std::string num(Home* home, long long n) {
-    I18n* i = home ? home->i18n() : nullptr;
-    return i ? i->num(n) : std::to_string(n);
-}
 
-std::string num_s(Home* home, const std::string& s) {
-    I18n* i = home ? home->i18n() : nullptr;
-    return i ? i->num(std::string_view(s)) : s;
-}
 
 // A drawing function over a nine-patch of a card picture, or over a plain stand-in.
 DrawBox::Fn nine_fn(const std::string& name, MetaUI::Quad slice, MetaUI::Quad width, DrawBox::Fn stand_in) {
@@ -221,6 +204,7 @@ const std::shared_ptr<engine::CanvasMaterial>& HomeCard::gray() {
 // Start button
 
 std::unique_ptr<engine::Button> HomeCard::start_button(int id, bool locked, bool done, Home* home) {
+    assert(home && "the start button calls start() on its home");
     I18n* i = home ? home->i18n() : nullptr;
     const bool en = i && i->is_en();
     auto b = std::make_unique<engine::Button>("", "StartButton");
@@ -300,10 +284,10 @@ std::unique_ptr<engine::Button> HomeCard::start_button(int id, bool locked, bool
     std::unique_ptr<engine::Label> l;
     if (locked) {
         l = MetaUI::lbl(en ? "Clear the previous stage first" : "ابتدا مرحله‌ی قبل را تمام کنید", 12,
-                        MetaUI::hex("#8a9a9e"), fnt(home, 600, 0, 700));
+                        MetaUI::hex("#8a9a9e"), home->face(600, 0, 700));
     } else {
         const std::string text = done ? (en ? "PLAY AGAIN" : "اجرای دوباره") : (en ? "START STAGE" : "شروع مرحله");
-        l = MetaUI::lbl(text, 17, MetaUI::hex("#03201b"), fnt(home, 700, 2, 900));
+        l = MetaUI::lbl(text, 17, MetaUI::hex("#03201b"), home->face(700, 2, 900));
         MetaUI::shadow(l.get(), MetaUI::hex("#9ff8ea88"), {0, 1});
     }
     l->set_name("StartLabel");
@@ -330,6 +314,7 @@ std::unique_ptr<engine::Button> HomeCard::start_button(int id, bool locked, bool
 // The card
 
 std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
+    assert(home && "the card reads its home's services and size");
     Campaign* camp = home ? home->campaign() : nullptr;
     I18n* i = home ? home->i18n() : nullptr;
     const bool en = i && i->is_en();
@@ -419,7 +404,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
                      : MetaUI::lbl("مرحله", 19, TX, i ? MetaUI::font(i->font(900)) : nullptr);
         t1->size_flags_v = engine::SIZE_SHRINK_CENTER;
         title->add_child(std::move(t1));
-        auto t2 = MetaUI::lbl(num_s(home, I18n::two(f.id)), 21, TX, osw(home, 700));
+        auto t2 = MetaUI::lbl(home->num(I18n::two(f.id)), 21, TX, home->osw(700));
         t2->size_flags_v = engine::SIZE_SHRINK_CENTER;
         t2->set_name("StageNumber");
         title->add_child(std::move(t2));
@@ -510,7 +495,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
             MetaUI::pline(ci, hp, 1.5f, MetaUI::CARD_TEAL, true);
         };
         auto* bp = MetaUI::put(hero, std::move(badge));
-        auto bl = MetaUI::lbl(num_s(home, I18n::two(f.id)), 17, TX, osw(home, 700), engine::TextAlign::Center);
+        auto bl = MetaUI::lbl(home->num(I18n::two(f.id)), 17, TX, home->osw(700), engine::TextAlign::Center);
         MetaUI::full(MetaUI::put(bp, std::move(bl)));
 
         auto city = MetaUI::panel(MetaUI::box(MetaUI::hex("#061416b8"), MetaUI::hex("#ffffff1f"), 1, {0, 0, 0, 0},
@@ -555,7 +540,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
     // Brief (left out on short screens).
     if (!short_screen && st) {
         auto b = MetaUI::lbl(home ? home->tr2(st->brief) : st->brief.en, 11, MetaUI::hex("#b8c7c9"),
-                             fnt(home, 600, 0, 400));
+                             home->face(600, 0, 400));
         MetaUI::wrap(b.get());
         b->set_max_lines_visible(2);
         b->set_overrun(engine::TextOverrun::Ellipsis);
@@ -570,7 +555,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
         for (const Objective& o : f.objectives) {
             auto row = MetaUI::hbox(8);
             row->add_child(MetaUI::img(pic_or_icon(obj_ic(o.key), MetaUI::CARD_TEAL, 56), {28, 28}, engine::StretchMode::Scale));
-            auto t = MetaUI::lbl(home ? home->tr2(o.title) : o.title.en, 12, TX, fnt(home, 700, 0, 700));
+            auto t = MetaUI::lbl(home ? home->tr2(o.title) : o.title.en, 12, TX, home->face(700, 0, 700));
             t->size_flags_h = engine::SIZE_EXPAND_FILL;
             row->add_child(std::move(t));
             const float p = o.p;
@@ -583,7 +568,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
                 },
                 false, {36, 36});
             ring->set_name("Ring");
-            auto rl = MetaUI::lbl(num(home, o.val) + "/" + num(home, o.mx), 10, TX, osw(home, 600),
+            auto rl = MetaUI::lbl(home->num(o.val) + "/" + home->num(o.mx), 10, TX, home->osw(600),
                                   engine::TextAlign::Center);
             rl->set_name("RingLabel");
             MetaUI::full(MetaUI::put(ring.get(), std::move(rl)));
@@ -602,9 +587,9 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
         auto row = MetaUI::hbox(0);
         row->set_name("Facts");
         const std::string texts[3] = {
-            fmt("%s %s", num(home, f.time), home ? home->tr2("دقیقه", "min") : "min"),
-            fmt("%s %s", num(home, f.sites), home ? home->tr2("نقطه", "sites") : "sites"),
-            fmt("%s %s", home ? home->tr2("جمعیت", "Crowd") : "Crowd", num_s(home, "~" + std::to_string(f.crowd))),
+            fmt("%s %s", home->num(f.time), home ? home->tr2("دقیقه", "min") : "min"),
+            fmt("%s %s", home->num(f.sites), home ? home->tr2("نقطه", "sites") : "sites"),
+            fmt("%s %s", home ? home->tr2("جمعیت", "Crowd") : "Crowd", home->num("~" + std::to_string(f.crowd))),
         };
         const char* pics[3] = {"ic_time", "ic_location", "ic_crowd"};
         for (int c = 0; c < 3; ++c) {
@@ -618,7 +603,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
             cell->set_alignment(engine::BoxAlign::Center);
             cell->size_flags_h = engine::SIZE_EXPAND_FILL;
             cell->add_child(MetaUI::img(pic_or_icon(pics[c], MetaUI::CARD_TEAL, 34), {17, 17}, engine::StretchMode::Scale));
-            auto l = MetaUI::lbl(texts[c], 10, TX, fnt(home, 600, 0, 400));
+            auto l = MetaUI::lbl(texts[c], 10, TX, home->face(600, 0, 400));
             l->set_name("Fact");
             cell->add_child(std::move(l));
             row->add_child(std::move(cell));
@@ -631,7 +616,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
         auto eq = MetaUI::vbox(4);
         eq->set_name("Equipment");
         eq->add_child(MetaUI::lbl(home ? home->tr2("تجهیزات در اختیار", "Equipment on hand") : "Equipment on hand", 11,
-                                  MetaUI::hex("#9fb0b3"), fnt(home, 700, 0, 700)));
+                                  MetaUI::hex("#9fb0b3"), home->face(700, 0, 700)));
         auto row = MetaUI::hbox(4);
         for (size_t k = 0; k < f.tiles.size(); ++k) {
             const Tile& tl = f.tiles[k];
@@ -656,7 +641,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
                 item->set_modulate({1, 1, 1, 0.45f});
             }
             auto* ip = MetaUI::put(tile.get(), std::move(item));
-            auto cnt = MetaUI::lbl(n > 0 ? num(home, n) : "—", 11, n > 0 ? TX : MetaUI::alpha(G, 0.8f), osw(home, 600),
+            auto cnt = MetaUI::lbl(n > 0 ? home->num(n) : "—", 11, n > 0 ? TX : MetaUI::alpha(G, 0.8f), home->osw(600),
                                    engine::TextAlign::Center);
             cnt->set_name("Count");
             auto* lp = MetaUI::put(tile.get(), std::move(cnt));
@@ -682,7 +667,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
     {
         auto row = MetaUI::hbox(8);
         auto l = MetaUI::lbl(home ? home->tr2("سطح دشواری", "Difficulty") : "Difficulty", 11, MetaUI::hex("#9fb0b3"),
-                             fnt(home, 600, 0, 400));
+                             home->face(600, 0, 400));
         l->size_flags_h = engine::SIZE_EXPAND_FILL;
         row->add_child(std::move(l));
         const int diff = f.diff;

@@ -1,6 +1,7 @@
 #include "meta/home_modals.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/gfx/texture.h"
@@ -13,7 +14,9 @@
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/texture_rect.h"
 #include "meta/draw_box.h"
+#include "meta/data/meta_data.h"
 #include "meta/home.h"
+#include "meta/home_card.h"
 #include "meta/meta_popup.h"
 #include "meta/meta_ui.h"
 #include "meta/touch_scroll.h"
@@ -44,37 +47,11 @@ constexpr float K_PI = 3.14159265358979f;
 constexpr float SHEET_CAP_VH = 84.0f;
 constexpr const char* EMPTY_STYLES[] = {"normal", "hover", "pressed", "focus", "hover_pressed", "disabled"};
 
-// The font: raj(en_w, en_sp) in English, font(fa_w) in Persian.
-MetaUI::Font fnt(Home* h, int en_w, int en_sp, int fa_w) {
-    I18n* i = h ? h->i18n() : nullptr;
-    if (!i) return nullptr;
-    return MetaUI::font(i->is_en() ? i->raj(en_w, en_sp) : i->font(fa_w));
-}
 
-MetaUI::Font osw(Home* h, int w) {
-    I18n* i = h ? h->i18n() : nullptr;
-    return i ? MetaUI::font(i->osw(w)) : nullptr;
-}
 
-MetaUI::Font raj(Home* h, int w) {
-    I18n* i = h ? h->i18n() : nullptr;
-    return i ? MetaUI::font(i->raj(w)) : nullptr;
-}
 
-std::string num(Home* h, long long n) {
-    I18n* i = h ? h->i18n() : nullptr;
-    return i ? i->num(n) : std::to_string(n);
-}
 
-std::string num_s(Home* h, const std::string& s) {
-    I18n* i = h ? h->i18n() : nullptr;
-    return i ? i->num(std::string_view(s)) : s;
-}
 
-std::string grp(Home* h, long long n) {
-    I18n* i = h ? h->i18n() : nullptr;
-    return i ? i->grp(n) : std::to_string(n);
-}
 
 std::string fill(std::string p, std::initializer_list<std::string> vals) {
     for (const std::string& v : vals) {
@@ -159,9 +136,20 @@ std::string HomeModals::achievement(const Campaign& c, bool en) {
 // Factory and shared pieces
 
 std::unique_ptr<Control> HomeModals::build(const std::string& k, Home* home) {
+    assert(home && "sheets read their home's fields and services");
     if (k == "file") return dossier(home);
-    // Training and the units and brief sheets have no body in this build.
-    if (k == "learn" || k == "units" || k == "brief") return nullptr;
+    if (k == "units")
+        return _sheet(home, "units", home ? home->tr2("یگان‌ها و تجهیزات", "Units & equipment") : "Units & equipment",
+                      home ? home->tr2("نیروهایی که در اختیار دارید", "The forces at your command") : "", intel(home, 2), 760);
+    if (k == "brief") {
+        const int id = home ? home->sel : 1;
+        std::string city;
+        if (Campaign* c = home ? home->campaign() : nullptr) city = c->stage(id).city.en;
+        const std::string title = (home ? home->tr2("مرحله", "Stage") : "Stage") + " " + home->num(I18n::two(id)) + " · " + city;
+        return _sheet(home, "file", title, home ? home->tr2("جزئیات مأموریت", "Mission details") : "", brief(home, id), 720);
+    }
+    // Training has no body in this build.
+    if (k == "learn") return nullptr;
     auto empty = std::make_unique<Control>("EmptySheet");
     empty->mouse_filter = MouseFilter::Ignore;
     return empty;
@@ -212,11 +200,11 @@ std::unique_ptr<Control> HomeModals::_sheet(Home* home, const std::string& ic, c
     auto tc = MetaUI::vbox(2);
     tc->size_flags_h = engine::SIZE_EXPAND_FILL;
     tc->size_flags_v = engine::SIZE_SHRINK_CENTER;
-    auto tl = MetaUI::lbl(title, 21, MetaUI::hex("#f3f7f8"), fnt(home, 700, 1, 900));
+    auto tl = MetaUI::lbl(title, 21, MetaUI::hex("#f3f7f8"), home->face(700, 1, 900));
     tl->set_uppercase(en);
     tl->set_name("SheetTitle");
     tc->add_child(std::move(tl));
-    tc->add_child(MetaUI::lbl(sub, 12, MetaUI::MUTED, fnt(home, 600, 0, 400)));
+    tc->add_child(MetaUI::lbl(sub, 12, MetaUI::MUTED, home->face(600, 0, 400)));
     head->add_child(std::move(tc));
     head->add_child(close_btn(home));
     col->add_child(std::move(head));
@@ -240,7 +228,7 @@ std::unique_ptr<Control> HomeModals::_tabs(Home* home, const std::vector<std::pa
                          : MetaUI::box(MetaUI::hex("#ffffff08"), MetaUI::hex("#ffffff1c"), 1, ch(8), {14, 0, 14, 0});
         auto hover = on ? normal : MetaUI::box(MetaUI::hex("#2ed3b01a"), MetaUI::TEAL, 1, ch(8), {14, 0, 14, 0});
         const vec4 tc = on ? MetaUI::ON_TEAL : MetaUI::hex("#c9d6d9");
-        auto b = MetaUI::button(label, normal, hover, fnt(home, 700, 1, 800), 14, tc);
+        auto b = MetaUI::button(label, normal, hover, home->face(700, 1, 800), 14, tc);
         b->set_name(on ? "TabOn" : "Tab");
         engine::Button* raw = b.get();
         const std::string k = key;
@@ -357,7 +345,7 @@ std::unique_ptr<Control> HomeModals::dossier(Home* home) {
         trow->set_alignment(engine::BoxAlign::Center);
         trow->add_child(MetaUI::img(dz_icon("dz_crest", "shield", CG, 88), {92, 88}));
         auto title = MetaUI::lbl(en ? "PRESIDENTIAL DOSSIER" : "پرونده‌ی رئیس‌جمهور",
-                                 std::round(std::clamp(vw1 * 2.6f, 22.0f, 32.0f)), TX, fnt(home, 700, 2, 900));
+                                 std::round(std::clamp(vw1 * 2.6f, 22.0f, 32.0f)), TX, home->face(700, 2, 900));
         title->set_name("DossierTitle");
         trow->add_child(std::move(title));
         mid->add_child(std::move(trow));
@@ -388,7 +376,7 @@ std::unique_ptr<Control> HomeModals::dossier(Home* home) {
             row->add_child(MetaUI::img(dz_icon(t.pic, t.icon, on ? MetaUI::hex("#e9fffb") : MetaUI::hex("#9fb0b3"), 52),
                                        {26, 26}));
             auto l = MetaUI::lbl(home ? home->tr2(t.label) : t.label.en, 14,
-                                 on ? MetaUI::hex("#e9fffb") : MetaUI::hex("#9fb0b3"), fnt(home, 700, 1, 800));
+                                 on ? MetaUI::hex("#e9fffb") : MetaUI::hex("#9fb0b3"), home->face(700, 1, 800));
             if (on) MetaUI::shadow(l.get(), MetaUI::hex("#35d9cbaa"), {0, 0});
             row->add_child(std::move(l));
             auto m = MetaUI::margin(std::move(row), 34, 10, 34, 10);
@@ -514,16 +502,16 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
             auto v = MetaUI::vbox(3);
             auto ic = MetaUI::img(dz_icon(d.pic, d.icon, CT, 108), {54, 54});
             v->add_child(std::move(ic));
-            auto l = centred(MetaUI::lbl(home ? home->tr2(d.label) : d.label.en, 11, TX, fnt(home, 700, 0, 700)));
+            auto l = centred(MetaUI::lbl(home ? home->tr2(d.label) : d.label.en, 11, TX, home->face(700, 0, 700)));
             MetaUI::wrap(l.get());
             v->add_child(std::move(l));
             auto line = MetaUI::hbox(0);
             line->set_alignment(engine::BoxAlign::Center);
             line->set_layout_direction(engine::LayoutDirection::LTR);
-            auto val = MetaUI::lbl(num(home, d.value), 19, TX, osw(home, 600));
+            auto val = MetaUI::lbl(home->num(d.value), 19, TX, home->osw(600));
             val->set_name("TileValue");
             line->add_child(std::move(val));
-            if (!d.suffix.empty()) line->add_child(MetaUI::lbl(num_s(home, d.suffix), 14, MetaUI::hex("#718387"), osw(home, 600)));
+            if (!d.suffix.empty()) line->add_child(MetaUI::lbl(home->num(d.suffix), 14, MetaUI::hex("#718387"), home->osw(600)));
             v->add_child(std::move(line));
             tile->add_child(std::move(v));
             tiles->add_child(std::move(tile));
@@ -548,9 +536,9 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
         auto lr = MetaUI::hbox(6);
         lr->size_flags_v = engine::SIZE_SHRINK_CENTER;
         lr->add_child(MetaUI::lbl(home ? home->tr2("پیشرفت کمپین", "Campaign progress") : "Campaign progress", 13, TX,
-                                  fnt(home, 700, 0, 800)));
+                                  home->face(700, 0, 800)));
         I18n* i = home ? home->i18n() : nullptr;
-        auto pl = MetaUI::lbl(num(home, prog) + (i ? i->pct() : "%"), 13, CT, osw(home, 700));
+        auto pl = MetaUI::lbl(home->num(prog) + (i ? i->pct() : "%"), 13, CT, home->osw(700));
         pl->set_name("ProgressPct");
         lr->add_child(std::move(pl));
         r->add_child(std::move(lr));
@@ -646,7 +634,7 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
                 cp->set_offset(engine::SIDE_BOTTOM, -in);
             }
             if (locked) {
-                auto l = centred(MetaUI::lbl(I18n::two(id), 9, MetaUI::hex("#9fb0b3"), osw(home, 700)));
+                auto l = centred(MetaUI::lbl(I18n::two(id), 9, MetaUI::hex("#9fb0b3"), home->osw(700)));
                 MetaUI::shadow(l.get(), {0, 0, 0, 0.9f}, {0, 1});
                 auto* lp = MetaUI::put(b.get(), std::move(l));
                 lp->set_position({-10, s + 2});
@@ -656,8 +644,8 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
                                                       ch(6), {7, 1, 7, 1}));
                 chip->set_name("DzChip");
                 auto v = MetaUI::vbox(0);
-                v->add_child(centred(MetaUI::lbl(st.city.en, 9, MetaUI::hex("#e6eef0"), raj(home, 700))));
-                v->add_child(centred(MetaUI::lbl(I18n::two(id), 14, CT, osw(home, 700))));
+                v->add_child(centred(MetaUI::lbl(st.city.en, 9, MetaUI::hex("#e6eef0"), home->raj(700))));
+                v->add_child(centred(MetaUI::lbl(I18n::two(id), 14, CT, home->osw(700))));
                 chip->add_child(std::move(v));
                 auto* chp = MetaUI::put(b.get(), std::move(chip));
                 auto place = [chp, s] {
@@ -733,10 +721,10 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
         auto v = MetaUI::vbox(1);
         v->set_alignment(engine::BoxAlign::Center);
         v->add_child(centred(MetaUI::lbl(home ? home->tr2("جایگاه", "Standing") : "Standing", 12, MetaUI::hex("#718387"),
-                                         fnt(home, 600, 0, 400))));
+                                         home->face(600, 0, 400))));
         const auto& R = Campaign::RANKS[rs.index];
         auto title = centred(MetaUI::lbl(en ? std::string(R.title.en) : std::string(R.title.fa),
-                                         std::round(std::clamp(vw1 * 1.8f, 16.0f, 23.0f)), vec4(1.0f), fnt(home, 700, 0, 900)));
+                                         std::round(std::clamp(vw1 * 1.8f, 16.0f, 23.0f)), vec4(1.0f), home->face(700, 0, 900)));
         title->set_name("RankTitle");
         v->add_child(std::move(title));
         const float inset = std::floor(sw * 0.13f);
@@ -750,8 +738,8 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
             false, {0, 9});
         v->add_child(std::move(div));
         v->add_child(centred(MetaUI::lbl(home ? home->tr2("امتیاز", "Points") : "Points", 12, MetaUI::hex("#718387"),
-                                         fnt(home, 600, 0, 400))));
-        auto pts = centred(MetaUI::lbl(grp(home, p), 22, TX, osw(home, 600)));
+                                         home->face(600, 0, 400))));
+        auto pts = centred(MetaUI::lbl(home->grp(p), 22, TX, home->osw(600)));
         pts->set_name("RankPoints");
         v->add_child(std::move(pts));
         std::string way;
@@ -759,10 +747,10 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
             way = home ? home->tr2("بالاترین درجه", "Highest rank") : "Highest rank";
         } else {
             const auto& N = Campaign::RANKS[rs.next];
-            way = en ? fill("%s to %s", {grp(home, rs.missing), std::string(N.title.en)})
-                     : fill("%s تا %s", {grp(home, rs.missing), std::string(N.title.fa)});
+            way = en ? fill("%s to %s", {home->grp(rs.missing), std::string(N.title.en)})
+                     : fill("%s تا %s", {home->grp(rs.missing), std::string(N.title.fa)});
         }
-        auto wl = centred(MetaUI::lbl(way, 10, MetaUI::hex("#8fa3a7"), fnt(home, 600, 0, 400)));
+        auto wl = centred(MetaUI::lbl(way, 10, MetaUI::hex("#8fa3a7"), home->face(600, 0, 400)));
         wl->set_name("RankWay");
         v->add_child(std::move(wl));
         MetaUI::full(MetaUI::put(ip, std::move(v)));
@@ -784,7 +772,7 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
         hr->set_alignment(engine::BoxAlign::Center);
         hr->add_child(MetaUI::img(dz_icon("dz_ic_trophy", "medal", CG, 52), {26, 26}));
         hr->add_child(MetaUI::lbl(home ? home->tr2("آخرین دستاورد", "Latest achievement") : "Latest achievement", 13, TX,
-                                  fnt(home, 700, 0, 700)));
+                                  home->face(700, 0, 700)));
         av->add_child(std::move(hr));
         av->add_child(MetaUI::spacer(false));
         if (!c->st().done.empty()) {
@@ -794,7 +782,7 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
             av->add_child(std::move(medal));
             av->add_child(MetaUI::spacer(false));
         }
-        auto at = centred(MetaUI::lbl(achievement(*c, en), 11, MetaUI::hex("#9fb0b3"), fnt(home, 600, 0, 400)));
+        auto at = centred(MetaUI::lbl(achievement(*c, en), 11, MetaUI::hex("#9fb0b3"), home->face(600, 0, 400)));
         MetaUI::wrap(at.get());
         MetaUI::shadow(at.get(), {0, 0, 0, 0.8f}, {0, 1});
         at->set_name("AchievementText");
@@ -822,8 +810,8 @@ std::unique_ptr<Control> HomeModals::_dz_medals(Home* home) {
         auto style = MetaUI::box(MetaUI::hex("#0b2023cc"), done ? MetaUI::hex("#35d9cb55") : MetaUI::hex("#35d9cb22"), 1,
                                  ch(8), {12, 6, 12, 6});
         auto row = MetaUI::hbox(10);
-        row->add_child(MetaUI::lbl(num_s(home, I18n::two(s.id)), 18, CT, osw(home, 700)));
-        auto city = MetaUI::lbl(s.city.en, 15, c->is_open(s.id) ? vec4(1.0f) : MetaUI::hex("#8a9b9e"), raj(home, 700));
+        row->add_child(MetaUI::lbl(home->num(I18n::two(s.id)), 18, CT, home->osw(700)));
+        auto city = MetaUI::lbl(s.city.en, 15, c->is_open(s.id) ? vec4(1.0f) : MetaUI::hex("#8a9b9e"), home->raj(700));
         city->size_flags_h = engine::SIZE_EXPAND_FILL;
         row->add_child(std::move(city));
         const int m = c->stars(s.id);
@@ -872,10 +860,10 @@ std::unique_ptr<Control> HomeModals::_dz_decisions(Home* home) {
         p->size_flags_h = engine::SIZE_EXPAND_FILL;
         auto v = MetaUI::vbox(6);
         auto r = MetaUI::hbox(8);
-        auto l = MetaUI::lbl(home ? home->tr2(d.label) : d.label.en, 14, TX, fnt(home, 700, 0, 700));
+        auto l = MetaUI::lbl(home ? home->tr2(d.label) : d.label.en, 14, TX, home->face(700, 0, 700));
         l->size_flags_h = engine::SIZE_EXPAND_FILL;
         r->add_child(std::move(l));
-        auto val = MetaUI::lbl(num(home, d.value) + (i ? i->pct() : "%"), 22, d.col, osw(home, 600));
+        auto val = MetaUI::lbl(home->num(d.value) + (i ? i->pct() : "%"), 22, d.col, home->osw(600));
         val->set_name("MeterValue");
         r->add_child(std::move(val));
         v->add_child(std::move(r));
@@ -899,7 +887,7 @@ std::unique_ptr<Control> HomeModals::_dz_decisions(Home* home) {
         auto msg = centred(MetaUI::lbl(home ? home->tr2("هنوز مأموریتی انجام نداده‌اید؛ هر تصمیم شما در میدان اینجا ثبت می‌شود.",
                                                         "No missions yet; every call you make in the field is recorded here.")
                                             : "",
-                                       14, MetaUI::hex("#8ea3a8"), fnt(home, 600, 0, 400)));
+                                       14, MetaUI::hex("#8ea3a8"), home->face(600, 0, 400)));
         MetaUI::wrap(msg.get());
         msg->set_name("NoMissions");
         col->add_child(std::move(msg));
@@ -911,19 +899,19 @@ std::unique_ptr<Control> HomeModals::_dz_decisions(Home* home) {
         const Stage& s = c->stage(id);
         const StageResult b = c->best(id);
         auto row = MetaUI::hbox(14);
-        row->add_child(MetaUI::lbl(num_s(home, I18n::two(id)), 18, CT, osw(home, 700)));
-        auto city = MetaUI::lbl(s.city.en, 15, vec4(1.0f), raj(home, 700));
+        row->add_child(MetaUI::lbl(home->num(I18n::two(id)), 18, CT, home->osw(700)));
+        auto city = MetaUI::lbl(s.city.en, 15, vec4(1.0f), home->raj(700));
         city->size_flags_h = engine::SIZE_EXPAND_FILL;
         row->add_child(std::move(city));
         const std::string kept = (home ? home->tr2("نقاط حفظ‌شده", "Sites kept") : "Sites kept") + " " +
-                                 num(home, b.sites) + "/" + num(home, c->loadout(id).sites);
-        row->add_child(MetaUI::lbl(kept, 13, TX, fnt(home, 600, 0, 400)));
+                                 home->num(b.sites) + "/" + home->num(c->loadout(id).sites);
+        row->add_child(MetaUI::lbl(kept, 13, TX, home->face(600, 0, 400)));
         row->add_child(MetaUI::lbl(b.hold ? (home ? home->tr2("دوام آورد", "Held") : "Held")
                                           : (home ? home->tr2("عقب‌نشینی", "Withdrew") : "Withdrew"),
-                                   13, b.hold ? CT : MetaUI::RED_L, fnt(home, 600, 0, 400)));
+                                   13, b.hold ? CT : MetaUI::RED_L, home->face(600, 0, 400)));
         row->add_child(MetaUI::lbl(b.calm ? (home ? home->tr2("پیامد پایین", "Low fallout") : "Low fallout")
                                           : (home ? home->tr2("پیامد بالا", "High fallout") : "High fallout"),
-                                   13, b.calm ? CT : MetaUI::RED_L, fnt(home, 600, 0, 400)));
+                                   13, b.calm ? CT : MetaUI::RED_L, home->face(600, 0, 400)));
         auto style = MetaUI::box(MetaUI::hex("#0b2023cc"), MetaUI::hex("#35d9cb22"), 1, ch(6), {12, 4, 12, 4});
         auto btn = _stage_btn(home, id, std::move(row), style);
         btn->set_custom_minimum_size({btn->custom_minimum_size().x, std::max(46.0f, btn->custom_minimum_size().y)});
@@ -938,6 +926,172 @@ std::unique_ptr<Control> HomeModals::_dz_decisions(Home* home) {
     // The list takes the rest of the tab; inside the dossier's own scroll it shows at full height.
     sc->set_custom_minimum_size({0, 46.0f * static_cast<float>(played.size()) + 6.0f * static_cast<float>(played.size() - 1)});
     col->add_child(std::move(sc));
+    return col;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Units
+
+std::unique_ptr<Control> HomeModals::intel(Home* home, int cols) {
+    auto grid = std::make_unique<engine::GridContainer>("Intel");
+    grid->mouse_filter = MouseFilter::Ignore;
+    grid->add_constant_override("h_separation", 12);
+    grid->add_constant_override("v_separation", 12);
+    grid->set_columns(std::max(1, cols));
+    grid->size_flags_h = engine::SIZE_EXPAND_FILL;
+    for (const IntelRow& row : MetaData::INTEL) {
+        auto card = MetaUI::panel(MetaUI::box(MetaUI::hex("#0b151899"), MetaUI::hex("#2ed3b030"), 1, ch(10), {10, 10, 10, 10}));
+        card->set_name("IntelCard");
+        card->size_flags_h = engine::SIZE_EXPAND_FILL;
+        auto r = MetaUI::hbox(12);
+        const std::string path = MetaData::intel_path(row.img);
+        auto tile = DrawBox::make(
+            [path](Control& b, Canvas& ci) {
+                const vec2 s = b.size();
+                ci.draw_rect(Rect2({0, 0}, s), MetaUI::hex("#0a1316"));
+                for (int i = 0; i < 5; ++i)
+                    MetaUI::disc(ci, s * 0.5f, (0.5f - 0.08f * i) * s.x, MetaUI::alpha(MetaUI::TEAL, 0.05f), 32);
+                if (auto t = MetaUI::tex(path)) {
+                    const vec2 ts(t->width(), t->height());
+                    const float k = std::min(s.x / ts.x, s.y / ts.y);
+                    ci.draw_texture_rect(t, Rect2((s - ts * k) * 0.5f, ts * k));
+                }
+            },
+            false, {104, 104});
+        tile->set_name("IntelPicture");
+        tile->set_meta("path", path);
+        r->add_child(std::move(tile));
+        auto col = MetaUI::vbox(3);
+        col->size_flags_h = engine::SIZE_EXPAND_FILL;
+        col->add_child(MetaUI::lbl(home ? home->tr2(std::string(row.n.fa), std::string(row.n.en)) : std::string(row.n.en), 15,
+                                   vec4(1.0f), home->face(700, 0, 900)));
+        col->add_child(MetaUI::lbl(home ? home->tr2(std::string(row.r.fa), std::string(row.r.en)) : std::string(row.r.en), 11,
+                                   MetaUI::TEAL, home->face(600, 0, 600)));
+        for (size_t i = 0; i < MetaData::STAT_N.size(); ++i) {
+            auto sr = MetaUI::hbox(6);
+            const TextRow& n = MetaData::STAT_N[i];
+            auto l = MetaUI::lbl(home ? home->tr2(std::string(n.fa), std::string(n.en)) : std::string(n.en), 11,
+                                 MetaUI::hex("#9fb0b3"), home->face(600, 0, 400));
+            l->size_flags_h = engine::SIZE_EXPAND_FILL;
+            sr->add_child(std::move(l));
+            const int rating = row.s[i];
+            auto gauge = DrawBox::make(
+                [rating](Control&, Canvas& ci) {
+                    for (int j = 0; j < 5; ++j)
+                        ci.draw_rect(Rect2({19.0f * j, 4}, {16, 5}), j < rating ? MetaUI::TEAL : MetaUI::hex("#ffffff1a"));
+                },
+                false, {95, 12});
+            gauge->set_name("Gauge");
+            gauge->set_layout_direction(engine::LayoutDirection::LTR);
+            gauge->size_flags_v = engine::SIZE_SHRINK_CENTER;
+            sr->add_child(std::move(gauge));
+            col->add_child(std::move(sr));
+        }
+        auto a = MetaUI::lbl(home ? home->tr2(std::string(row.a.fa), std::string(row.a.en)) : std::string(row.a.en), 11,
+                             MetaUI::hex("#a3b4b8"), home->face(500, 0, 400));
+        MetaUI::wrap(a.get());
+        col->add_child(std::move(a));
+        r->add_child(std::move(col));
+        card->add_child(std::move(r));
+        grid->add_child(std::move(card));
+    }
+    return grid;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stage details
+
+std::vector<std::string> HomeModals::brief_facts(const Campaign& c, int id, bool en) {
+    const Stage& s = c.stage(id);
+    const ForceAlloc L = c.loadout(id);
+    auto n = [en](long long v) { return en ? std::to_string(v) : I18n::fa_digits(std::to_string(v)); };
+    auto tr = [en](const char* fa, const char* e) { return std::string(en ? e : fa); };
+    const int per = L.squads > 0 ? L.officers / L.squads : 0;
+    const std::pair<std::string, std::string> rows[] = {
+        {tr("زمان", "Time"), n(s.time) + " " + tr("دقیقه", "min")},
+        {tr("نقاط حساس", "Key sites"), n(L.sites)},
+        {tr("جمعیت", "Crowd"), "~" + n(s.crowd)},
+        {tr("گردان‌ها", "Squads"), n(L.squads) + " × " + n(per)},
+        {tr("آبپاش", "Water cannon"), L.water_cannon ? tr("دارد", "Yes") : tr("ندارد", "No")},
+        {tr("پهپاد", "Drones"), L.drone ? tr("دارد", "Yes") : tr("ندارد", "No")},
+    };
+    std::vector<std::string> out;
+    for (const auto& [name, value] : rows) out.push_back(name + ": " + value);
+    return out;
+}
+
+std::unique_ptr<Control> HomeModals::brief(Home* home, int id) {
+    Campaign* c = home ? home->campaign() : nullptr;
+    const bool en = home && home->en();
+    auto col = MetaUI::vbox(10);
+    col->set_name("Brief");
+    if (!c) return col;
+    const Stage& s = c->stage(id);
+
+    // Hero: the thumbnail covering the area, the brief over its lower edge.
+    auto hero = std::make_unique<Control>("BriefHero");
+    hero->mouse_filter = MouseFilter::Ignore;
+    hero->clip_contents = true;
+    hero->set_custom_minimum_size({0, 180});
+    const std::string thumb = s.thumb;
+    hero->draw_fn = [thumb](Control& b, Canvas& ci) {
+        const vec2 sz = b.size();
+        auto t = MetaUI::tex(thumb);
+        if (!t || t->width() <= 0 || t->height() <= 0) return;
+        const vec2 ts(t->width(), t->height());
+        const float k = std::max(sz.x / ts.x, sz.y / ts.y);
+        const vec2 shown = sz / k;
+        ci.draw_texture_rect_region(t, Rect2({0, 0}, sz), Rect2((ts - shown) * 0.5f, shown));
+    };
+    Control* hp = hero.get();
+    auto text = MetaUI::lbl(en ? s.brief.en : s.brief.fa, 14, vec4(1.0f));
+    MetaUI::wrap(text.get());
+    MetaUI::shadow(text.get(), {0, 0, 0, 0.85f}, {0, 2});
+    text->set_vertical_alignment(engine::VAlign::Bottom);
+    auto* tp = MetaUI::put(hp, std::move(text));
+    tp->set_anchors(0, 1, 1, 1);
+    tp->set_offset(engine::SIDE_LEFT, 14);
+    tp->set_offset(engine::SIDE_RIGHT, -14);
+    tp->set_offset(engine::SIDE_TOP, -40);
+    tp->set_offset(engine::SIDE_BOTTOM, -4);
+    col->add_child(std::move(hero));
+
+    // Objectives with their reasons.
+    const TextPair reasons[] = {
+        {"هیچ‌کدام از نقاط حساس نباید به دست جمعیت بیفتد.", "None of the key sites may fall to the crowd."},
+        {"تا رسیدن نیروی کمکی خط را نگه دارید.", "Hold the line until reinforcements arrive."},
+        {"با کمترین زور و آسیب مأموریت را تمام کنید.", "Finish with as little force and harm as possible."},
+    };
+    auto objs = MetaUI::hbox(8);
+    for (size_t k = 0; k < Campaign::OBJECTIVES.size(); ++k) {
+        const StageObjective& o = Campaign::OBJECTIVES[k];
+        auto p = MetaUI::panel(MetaUI::box(MetaUI::hex("#0b2023"), MetaUI::hex("#35d9cb2a"), 1, {0, 0, 0, 0}, {10, 10, 10, 10}));
+        p->size_flags_h = engine::SIZE_EXPAND_FILL;
+        auto v = MetaUI::vbox(4);
+        v->add_child(MetaUI::img(HomeCard::pic_or_icon(HomeCard::obj_ic(std::string(o.k)), CT, 52), {26, 26}));
+        I18n* i = home->i18n();
+        v->add_child(MetaUI::lbl(en ? std::string(o.t.en) : std::string(o.t.fa), 14, TX, i ? MetaUI::font(i->font(800)) : nullptr));
+        auto r = MetaUI::lbl(home->tr2(reasons[k]), 12, MetaUI::hex("#9fb0b3"));
+        MetaUI::wrap(r.get());
+        v->add_child(std::move(r));
+        p->add_child(std::move(v));
+        objs->add_child(std::move(p));
+    }
+    col->add_child(std::move(objs));
+
+    // Facts.
+    auto facts = std::make_unique<engine::GridContainer>("BriefFacts");
+    facts->mouse_filter = MouseFilter::Ignore;
+    facts->set_columns(3);
+    for (const std::string& f : brief_facts(*c, id, en)) {
+        auto p = MetaUI::panel(MetaUI::box(MetaUI::hex("#00000033"), MetaUI::hex("#ffffff10"), 1, {0, 0, 0, 0}, {10, 7, 10, 7}));
+        p->size_flags_h = engine::SIZE_EXPAND_FILL;
+        auto l = MetaUI::lbl(f, 13, TX);
+        l->set_name("Fact");
+        p->add_child(std::move(l));
+        facts->add_child(std::move(p));
+    }
+    col->add_child(std::move(facts));
     return col;
 }
 

@@ -6,8 +6,10 @@
 //   Decisions (the tab lives in dz_tab of the home; a tab press reopens the kind instantly).
 // - The common sheet frame (badge, title, subtitle, close button, a body that scrolls beyond a
 //   height cap), the tab strip and the stage-row button serve the other sheets too.
-// - Kinds this build has no body for give nullptr, so the home can say so; an unknown kind
-//   gives an empty control.
+// - "units": the cards of the six forces; "brief": the details of the selected stage. No entry
+//   of the home opens these two, but the factory provides them.
+// - Kinds this build has no body for ("learn") give nullptr, so the home can say so; an
+//   unknown kind gives an empty control.
 // - Missing pictures of the dossier fall back to plain drawings or line icons.
 #include <array>
 #include <functional>
@@ -54,6 +56,12 @@ public:
                                                       std::shared_ptr<engine::StyleBox> style);
 
     static std::unique_ptr<engine::Control> dossier(Home* home);
+    // The cards of the six forces in cols columns.
+    static std::unique_ptr<engine::Control> intel(Home* home, int cols = 2);
+    // The details of stage id: picture and brief, objectives with their reasons, six facts.
+    static std::unique_ptr<engine::Control> brief(Home* home, int id);
+    // The six facts of the details sheet, "name: value", in the language.
+    static std::vector<std::string> brief_facts(const Campaign& c, int id, bool en);
     static std::unique_ptr<engine::Control> _dz_record(Home* home, float body_w);
     static std::unique_ptr<engine::Control> _dz_medals(Home* home);
     static std::unique_ptr<engine::Control> _dz_decisions(Home* home);

@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/rich_label.h"
+#include "meta/data/meta_data.h"
 #include "meta/home_card.h"
 #include "meta/home_modals.h"
 #include "meta/menu_item.h"
@@ -345,4 +346,38 @@ TEST_F(HomeTest, EscapeClosesTheSheetAndDoesNothingWithoutOne) {
     EXPECT_EQ(home->modal_layer->mouse_filter, engine::MouseFilter::Ignore);
     key(engine::KEY_ESCAPE);
     EXPECT_EQ(home->modal_kind, "");
+}
+
+TEST_F(HomeTest, UnitsAndBriefSheets) {
+    start();
+    EXPECT_EQ(HomeModals::brief_facts(camp(), 1, true),
+              (std::vector<std::string>{"Time: 4 min", "Key sites: 1", "Crowd: ~120", "Squads: 2 × 6", "Water cannon: No",
+                                        "Drones: No"}));
+    EXPECT_EQ(HomeModals::brief_facts(camp(), 2, true),
+              (std::vector<std::string>{"Time: 5 min", "Key sites: 2", "Crowd: ~150", "Squads: 3 × 6", "Water cannon: No",
+                                        "Drones: Yes"}));
+    EXPECT_EQ(HomeModals::brief_facts(camp(), 1, false)[2], "جمعیت: ~۱۲۰");
+    EXPECT_EQ(HomeModals::brief_facts(camp(), 1, false)[3], "گردان‌ها: ۲ × ۶");
+    EXPECT_EQ(MetaData::intel_path("/ui/chars/v2.webp"), "assets/gen/meta/chars/v2.webp");
+    EXPECT_EQ(MetaData::intel_path("/ui/portraits/p1.png"), "assets/ui/portraits/p1.png");
+
+    // Six cards in rows of two; in Persian the first stands at the right.
+    open_home();
+    home->modal("units");
+    frames(2);
+    EXPECT_EQ(home->modal_kind, "units");
+    auto cards = find<engine::Control>(home->modal_layer, [](engine::Control* c) { return c->name() == "IntelCard"; });
+    ASSERT_EQ(cards.size(), 6u);
+    EXPECT_GT(cards[0]->global_position().x, cards[1]->global_position().x);
+    EXPECT_FLOAT_EQ(cards[0]->global_position().y, cards[1]->global_position().y);
+    EXPECT_LT(cards[1]->global_position().y, cards[2]->global_position().y);
+
+    svc.i18n->set_lang("en");
+    frames();
+    home->modal("brief");
+    frames(2);
+    auto titles = find<engine::Label>(home->modal_layer, [](engine::Label* l) { return l->name() == "SheetTitle"; });
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->text(), "Stage 01 · Talvero");  // shown upper-cased
+    EXPECT_EQ(find<engine::Label>(home->modal_layer, [](engine::Label* l) { return l->name() == "Fact"; }).size(), 6u);
 }

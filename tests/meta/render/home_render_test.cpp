@@ -124,5 +124,16 @@ TEST_F(HomeRender, DossierTabs) {
     EXPECT_EQ(home->modal_kind, "file");
 }
 
+TEST_F(HomeRender, UnitsAndBriefSheets) {
+    Home* home = open_home();
+    shot(2);
+    home->modal("units");
+    save(shot(20), "home_units_fa.png");
+    svc.i18n->set_lang("en");
+    home->modal("brief");
+    save(shot(20), "home_brief_en.png");
+    EXPECT_EQ(home->modal_kind, "brief");
+}
+
 }  // namespace
 }  // namespace zk
