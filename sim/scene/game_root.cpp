@@ -95,7 +95,9 @@ void GameRoot::_ready() {
     _input->setup(_sim.get(), _rig);
     _input->mobile = _sim->mobile;
     _input->on_pause = [this] { toggle_pause(); };
-    // No effects layer yet: clouds and things in flight are drawn by stand-ins.
+    // No effects layer or truck model yet: clouds, things in flight and the truck are drawn by
+    // stand-ins.
+    _truck = emplace_child<StandInTruck>();
     _clouds = emplace_child<StandInClouds>();
     _shots = emplace_child<StandInShots>();
 
@@ -125,7 +127,6 @@ void GameRoot::choose_stage() {
 void GameRoot::build_district() {
     _world = WorldDistrictSource::for_stage(_stage.id, _stage.look);
     _district_view = emplace_child<StandInDistrict>(_world->district());
-    _truck = emplace_child<StandInTruck>();
 }
 
 // No instanced character renderer exists yet: the stand-in bodies.
