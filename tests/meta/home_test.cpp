@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/rich_label.h"
+#include "engine/ui/sub_viewport.h"
 #include "meta/data/meta_data.h"
 #include "meta/home_card.h"
 #include "meta/home_modals.h"
@@ -380,4 +381,34 @@ TEST_F(HomeTest, UnitsAndBriefSheets) {
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0]->text(), "Stage 01 · Talvero");  // shown upper-cased
     EXPECT_EQ(find<engine::Label>(home->modal_layer, [](engine::Label* l) { return l->name() == "Fact"; }).size(), 6u);
+}
+
+TEST_F(HomeTest, RedrawWindowsOpenOnChangesAndCloseWhenTheyRunOut) {
+    open_home();
+    using U = engine::SubViewport::Update;
+    auto draw = [this] {
+        engine::Canvas c;
+        c.begin(vp.size());
+        vp.draw(c);
+    };
+    // The build's 1.6 s window: continuous until it runs out, then one more frame and held.
+    EXPECT_EQ(home->render_viewport()->update, U::Always);
+    EXPECT_NEAR(home->dirty_until() - tree->time(), 1.6, 0.1);
+    frames(60);
+    draw();
+    EXPECT_EQ(home->render_viewport()->update, U::Always);
+    frames(60);
+    draw();
+    EXPECT_EQ(home->render_viewport()->update, U::Once);
+    // The map's own 3.5 s window ends by its timer.
+    EXPECT_EQ(home->map_viewport()->update, U::Always);
+    frames(100);
+    EXPECT_EQ(home->map_viewport()->update, U::Once);
+
+    // A handled key opens a 0.7 s window; a toast 3.6 s.
+    key(engine::KEY_DOWN);
+    EXPECT_EQ(home->render_viewport()->update, U::Always);
+    EXPECT_NEAR(home->dirty_until() - tree->time(), 0.7, 0.05);
+    home->toast("x");
+    EXPECT_NEAR(home->dirty_until() - tree->time(), 3.6, 0.05);
 }
