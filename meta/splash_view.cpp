@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/args.h"
+#include "engine/gfx/canvas_material.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/text_layout.h"
@@ -39,6 +40,7 @@ constexpr float ZOOM_FROM = 1.03f, ZOOM_TO = 1.1f;
 constexpr const char* BG_PICTURE = "assets/ui/loading_bg.webp";
 constexpr const char* LOGO = "assets/ui/logo.webp";
 constexpr const char* VERSION = "v0.9 · BUILD 1204";
+constexpr const char* SILVER_SHADER = "meta/shaders/silver.glsl";
 
 Control* plain(Control* parent, const char* name) {
     auto c = std::make_unique<Control>(name);
@@ -257,8 +259,19 @@ void Splash::build_texts() {
     if (_pct) _pct->set_text(percent_text());
 }
 
-// Text in the silver style: soft shadow copies, a hard edge, and the white face on top.
-static std::unique_ptr<Control> silver(const std::string& text, MetaUI::Font f, float size, float line_h) {
+// The silver shader's source; empty when the package lacks it (the face then draws plain white).
+static const std::string& silver_source() {
+    static const std::string src = [] {
+        auto m = engine::CanvasMaterial::load(SILVER_SHADER);
+        return m ? m->source() : std::string();
+    }();
+    return src;
+}
+
+// Text in the silver style: soft shadow copies, a hard edge, and the face on top drawn with
+// the silver shader.
+static std::unique_ptr<Control> silver(const std::string& text, MetaUI::Font f, float size, float line_h,
+                                       bool sheen) {
     auto holder = std::make_unique<Control>("Silver");
     holder->mouse_filter = engine::MouseFilter::Ignore;
     auto face = MetaUI::lbl(text, size, V4(1.0f), f, engine::TextAlign::Center);
@@ -281,6 +294,23 @@ static std::unique_ptr<Control> silver(const std::string& text, MetaUI::Font f, 
         }
     copy({0, 1}, V4(0, 0, 0, 1));
     face->set_full_rect();
+    if (!silver_source().empty()) {
+        auto mat = engine::CanvasMaterial::make(SILVER_SHADER, silver_source());
+        const float hh = std::max(m.y, size * line_h);
+        mat->set_param("h", hh);
+        mat->set_param("y0", -(hh - m.y) / 2.0f);
+        mat->set_param("w", m.x);
+        mat->set_param("sheen", sheen ? 1.0f : 0.0f);
+        mat->set_param("origin", F2(0.0f));
+        mat->set_param("scale", 1.0f);
+        face->material = mat;
+        // Where the face lands on the target, read while it draws (its batch is sent after).
+        face->draw_fn = [mat](Control&, engine::Canvas& ci) {
+            const glm::mat3& xf = ci.transform();
+            mat->set_param("origin", F2(xf[2][0], xf[2][1]));
+            mat->set_param("scale", glm::length(F2(xf[1][0], xf[1][1])));
+        };
+    }
     holder->add_child(std::move(face));
     return holder;
 }
@@ -315,7 +345,7 @@ std::unique_ptr<Control> Splash::title_lockup() {
     const float w = vw(100);
     if (!e) {
         const float s = std::round(std::clamp(w * 0.084f, 56.0f, 124.0f));
-        col->add_child(silver(I18n::GAME_NAME.fa, i ? MetaUI::font(i->font(900)) : nullptr, s, 1.15f));
+        col->add_child(silver(I18n::GAME_NAME.fa, i ? MetaUI::font(i->font(900)) : nullptr, s, 1.15f, true));
         const float es = std::clamp(w * 0.017f, 15.0f, 22.0f);
         const int spacing = static_cast<int>(std::round(0.62f * es));
         auto sub = MetaUI::hbox(12);
@@ -337,9 +367,9 @@ std::unique_ptr<Control> Splash::title_lockup() {
     } else {
         const float s = std::round(std::clamp(w * 0.066f, 44.0f, 98.0f));
         const int spacing = static_cast<int>(std::round(0.12f * s));
-        col->add_child(silver(I18n::GAME_NAME.en, i ? MetaUI::font(i->osw(700, spacing)) : nullptr, s, 1.0f));
+        col->add_child(silver(I18n::GAME_NAME.en, i ? MetaUI::font(i->osw(700, spacing)) : nullptr, s, 1.0f, true));
         const float fs = std::round(std::clamp(w * 0.034f, 26.0f, 48.0f));
-        col->add_child(silver(I18n::GAME_NAME.fa, i ? MetaUI::font(i->font(800)) : nullptr, fs, 1.15f));
+        col->add_child(silver(I18n::GAME_NAME.fa, i ? MetaUI::font(i->font(800)) : nullptr, fs, 1.15f, false));
     }
     return col;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/image.h"
+#include "engine/gfx/shader.h"
 #include "engine/ui/ui_renderer.h"
 #include "meta/game_over.h"
 #include "meta/meta_ui.h"
@@ -45,6 +46,7 @@ protected:
         d.depth = false;
         page = dev->create_target(d);
         ui = std::make_unique<engine::UiRenderer>(*dev);
+        engine::Shader::set_roots({ZK_SOURCE_DIR});  // the silver title shader
         s.start({PW, PH}, true);
         auto b = std::make_unique<Battle>();
         battle = b.get();
