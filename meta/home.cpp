@@ -566,14 +566,15 @@ void Home::_relayout_card() {
 
 void Home::modal(const std::string& kind, bool instant) {
     if (!modal_layer) return;
-    if (kind != modal_kind && !instant) play("radio_static_short", 0.18, 1.2);
-    close_modal(true);
-    _dirty(WIN_SHEET_OPEN);
     auto sheet = HomeModals::build(kind, this);
     if (!sheet) {
+        // A kind this build has no sheet for: say so and leave the open sheet alone.
         toast(tr2(NO_SCREEN));
         return;
     }
+    if (kind != modal_kind && !instant) play("radio_static_short", 0.18, 1.2);
+    close_modal(true);
+    _dirty(WIN_SHEET_OPEN);
     modal_kind = kind;
     modal_layer->mouse_filter = MouseFilter::Stop;
 
