@@ -141,13 +141,15 @@ std::string Shader::assemble(const std::string& render_mode_line, const std::vec
 }
 
 std::shared_ptr<Shader> Shader::cached(const std::string& source) {
-    std::lock_guard<std::mutex> lock(cache_mutex());
-    auto& c = cache();
-    auto it = c.find(source);
-    if (it != c.end()) return it->second;
+    {
+        std::lock_guard<std::mutex> lock(cache_mutex());
+        auto it = cache().find(source);
+        if (it != cache().end()) return it->second;
+    }
+    // Made outside the lock: expanding an include from the roots takes the same lock.
     auto s = std::make_shared<Shader>(source);
-    c.emplace(source, s);
-    return s;
+    std::lock_guard<std::mutex> lock(cache_mutex());
+    return cache().emplace(source, s).first->second;
 }
 
 size_t Shader::cache_size() {
