@@ -30,6 +30,11 @@ void SceneTree::register_scene(const std::string& name, SceneFactory factory) { 
 
 bool SceneTree::has_scene(const std::string& name) { return registry().count(name) != 0; }
 
+std::unique_ptr<Node> SceneTree::make_scene(const std::string& name) {
+    auto it = registry().find(name);
+    return it == registry().end() || !it->second ? nullptr : it->second();
+}
+
 bool SceneTree::change_scene(const std::string& name) {
     if (!has_scene(name)) {
         log_text("SceneTree: no scene named '" + name + "'");

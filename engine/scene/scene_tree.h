@@ -45,6 +45,9 @@ public:
     // Scenes are registered by name process-wide; change_scene switches at the end of the frame.
     static void register_scene(const std::string& name, SceneFactory factory);
     static bool has_scene(const std::string& name);
+    // A new root of the registered scene (nullptr when there is none), for screens added as
+    // children rather than switched to.
+    static std::unique_ptr<Node> make_scene(const std::string& name);
     bool change_scene(const std::string& name);  // false when no such scene is registered
 
     void set_paused(bool p) { _paused = p; }
