@@ -1,0 +1,263 @@
+// The district build on the real generated layouts and the stand-in kit of the build tree:
+// chunks, far boxes, ground heights, cut boxes and the cutaway, the light table and the
+// per-frame view rules.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/gfx/shader.h"
+#include "engine/res/resources.h"
+#include "world/draw/district_builder.h"
+#include "world/kit_tables.h"
+#include "world/world_data.h"
+
+namespace zk {
+namespace {
+
+class DistrictBuild : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+        engine::Shader::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+    }
+    struct Built {
+        std::unique_ptr<District> d;
+        std::unique_ptr<DistrictNode> node;
+    };
+    static Built make(const StageLook& look, const std::string& id, int tier, engine::RenderWorld* world) {
+        Built b;
+        b.d = District::make_headless(look, id, tier);
+        b.node = DistrictBuilder::build(*b.d, look, world);
+        return b;
+    }
+    engine::RenderWorld world;
+};
+
+TEST_F(DistrictBuild, BaseDistrictChunksGroundAndCutBoxesByTier) {
+    const StageLook look = WorldData::STAGE01_LOOK;
+    Built hi = make(look, "base", 2, &world);
+    ASSERT_TRUE(hi.node) << "stand-in kit missing under " << ZK_BINARY_DIR;
+    const CityStats& s = hi.node->stats;
+    EXPECT_GT(s.chunks, 10);
+    EXPECT_EQ(s.far_boxes, 0);
+    EXPECT_TRUE(hi.node->box_nodes.empty());
+    EXPECT_FALSE(hi.node->street_nodes.empty());
+    EXPECT_FALSE(hi.node->bld_nodes.empty());
+    for (const auto& m : hi.node->street_nodes) EXPECT_EQ(m->layers, DistrictNode::STREET_LAYER);
+    EXPECT_GT(s.tris, 0);
+    EXPECT_LE(s.tris_lo, s.tris);
+
+    // One cut box per placed building piece, grown 1.5 m.
+    int buildings = 0;
+    for (const LayoutPlacement& p : hi.d->layout->placements)
+        if (p.bid > 0 && DistrictBuilder::_kit(p.id)) buildings++;
+    EXPECT_EQ(static_cast<int>(hi.d->cut_boxes.size()), buildings);
+    ASSERT_FALSE(hi.d->cut_boxes.empty());
+    EXPECT_NEAR(hi.d->cut_boxes[0].aabb.lo.y, -1.5, 1e-6);
+
+    // Ground heights: the raster covers the minimap rectangle; sidewalks are raised, roads at 0.
+    EXPECT_EQ(hi.d->hg_w(), 208);
+    EXPECT_EQ(hi.d->hg_h(), 280);
+    int walk = 0, road = 0;
+    for (const LayoutRoad& r : hi.d->layout->roads) {
+        if (r.id != "road_straight") continue;
+        // The middle of the tile is asphalt; its edges are sidewalk on one pair of sides.
+        if (std::abs(hi.d->ground_y(r.x, r.z)) < 1e-6) road++;
+        const double e1 = hi.d->ground_y(r.x + 5.5, r.z), e2 = hi.d->ground_y(r.x, r.z + 5.5);
+        if (std::abs(std::max(e1, e2) - WorldData::SIDEWALK_Y) < 1e-4) walk++;
+    }
+    EXPECT_GT(road, 0);
+    EXPECT_EQ(walk, road);
+    EXPECT_EQ(hi.d->ground_y(-500, -500), 0.0);
+    for (double x = -52; x < 52; x += 0.7)
+        for (double z = -64; z < 76; z += 0.9) ASSERT_GE(hi.d->ground_y(x, z), 0.0);
+
+    // The lowest tier drops the backs of buildings and adds far boxes.
+    Built lo = make(look, "base", 0, &world);
+    ASSERT_TRUE(lo.node);
+    EXPECT_EQ(lo.node->stats.far_boxes, buildings);
+    EXPECT_FALSE(lo.node->box_nodes.empty());
+    EXPECT_LT(lo.node->stats.per_class["opaque"][1], hi.node->stats.per_class["opaque"][1]);
+    for (const auto& m : lo.node->box_nodes) {
+        EXPECT_FALSE(m->cast_shadow);
+        EXPECT_FLOAT_EQ(m->vis_begin, DistrictNode::FAR_R);
+    }
+    for (const auto& m : lo.node->bld_nodes) EXPECT_FLOAT_EQ(m->vis_end, DistrictNode::FAR_R);
+    for (const auto& m : hi.node->bld_nodes) EXPECT_FLOAT_EQ(m->vis_end, 0.0f);
+}
+
+TEST_F(DistrictBuild, ChunkKeysFollowTheFloorOfThePlacementPosition) {
+    Built b = make({}, "base", 2, &world);
+    ASSERT_TRUE(b.node);
+    // Every chunk's vertices are stored relative to the centre of the chunk of their pieces.
+    for (const auto& m : b.node->bld_nodes) {
+        const glm::vec3 c(m->transform[3]);
+        EXPECT_FLOAT_EQ(std::fmod(std::abs(c.x) - 16.0f, 32.0f), 0.0f);
+        EXPECT_FLOAT_EQ(std::fmod(std::abs(c.z) - 16.0f, 32.0f), 0.0f);
+    }
+    EXPECT_EQ(std::floor(-0.1 / DistrictBuilder::CHUNK), -1.0);
+    EXPECT_EQ(std::floor(31.9 / DistrictBuilder::CHUNK), 0.0);
+}
+
+TEST_F(DistrictBuild, CutawayOnTheRealDistrictHidesTheBuildingInFront) {
+    Built b = make({}, "base", 2, &world);
+    ASSERT_TRUE(b.node);
+    District& d = *b.d;
+    const CutBox& box = d.cut_boxes.front();
+    const glm::dvec3 mid = (box.aabb.lo + box.aabb.hi) * 0.5;
+    // Target beyond the building on -x, -z; the camera up and behind it on +x, +z.
+    const glm::dvec3 focus(box.aabb.lo.x - 3.0, 0.9, box.aabb.lo.z - 3.0);
+    const glm::dvec3 cam = mid + glm::dvec3(30, 5, 30);
+    d.set_cutaway(focus, cam);
+    ASSERT_FALSE(d.cut().empty());
+    EXPECT_LE(d.cut().size(), static_cast<size_t>(District::MAX_CUT));
+    bool hid = false;
+    for (int id : d.cut()) hid |= id == box.bid;
+    EXPECT_TRUE(hid || d.cut().size() == District::MAX_CUT);
+    const auto* a = b.node->city_mats["opaque"]->param("cut_a")->get<glm::ivec4>();
+    ASSERT_TRUE(a);
+    EXPECT_EQ((*a)[0], d.cut()[0]);
+    // Focus inside the grown box: that building stays.
+    d.set_cutaway(mid, mid + glm::dvec3(0, 40, 0));
+    for (int id : d.cut()) EXPECT_NE(id, box.bid);
+    // No camera shows everything again.
+    d.set_cutaway(mid, std::nullopt);
+    EXPECT_TRUE(d.cut().empty());
+    EXPECT_EQ(*b.node->city_mats["glass"]->param("cut_a")->get<glm::ivec4>(), glm::ivec4(-1));
+}
+
+TEST_F(DistrictBuild, SecondBuildReusesTablesAndPieces) {
+    Built first = make({}, "harbour", 2, &world);
+    ASSERT_TRUE(first.node);
+    const size_t loads = DistrictBuilder::kit_loads();
+    Built second = make({}, "harbour", 2, &world);
+    ASSERT_TRUE(second.node);
+    EXPECT_EQ(DistrictBuilder::kit_loads(), loads);
+    EXPECT_EQ(first.node->stats.chunks, second.node->stats.chunks);
+    const KitMesh* k = DistrictBuilder::_kit("road_straight");
+    ASSERT_TRUE(k);
+    EXPECT_TRUE(k->bit30);
+    for (const auto& [cls, v] : k->data)
+        for (uint32_t w : v.c0) ASSERT_TRUE(w & KitWord::BIT);
+    EXPECT_EQ(DistrictBuilder::_kit("../kit_info"), nullptr);
+    EXPECT_EQ(DistrictBuilder::_kit("no_such_piece"), nullptr);
+}
+
+TEST_F(DistrictBuild, NodeAppliesTheStagePresetAndRain) {
+    StageLook after = WorldData::STAGE01_LOOK;  // base at night, wet after rain, nothing falling
+    Built b = make(after, "base", 2, &world);
+    ASSERT_TRUE(b.node);
+    EXPECT_EQ(b.node->preset(), "rain");
+    EXPECT_FLOAT_EQ(b.node->sun->energy, 0.0f);
+    EXPECT_TRUE(b.node->lamps_lit());
+    EXPECT_TRUE(b.d->rain_on());
+    EXPECT_FALSE(b.d->falling());
+    for (const auto& [cls, m] : b.node->city_mats) EXPECT_EQ(*m->param("rain")->get<float>(), 1.0f) << cls;
+    EXPECT_EQ(b.node->env->tonemap, engine::ToneMap::Agx);
+    EXPECT_EQ(b.node->sun->cull_mask & DistrictNode::STREET_LAYER, 0u);
+    // Entering the tree puts the chunks, sun and environment into the world.
+    b.node->attach();
+    EXPECT_EQ(world.sun, b.node->sun);
+    EXPECT_GE(world.meshes.size(), static_cast<size_t>(b.node->stats.chunks));
+}
+
+TEST(DistrictLight, PresetTable) {
+    struct Row {
+        const char* preset;
+        engine::ToneMap tone;
+        float exp_compat, exp_other, white;
+        bool sun, lamps;
+    };
+    const Row rows[] = {
+        {"game", engine::ToneMap::Agx, 1.08f, 0.648f, 16, true, false},
+        {"sunset", engine::ToneMap::Aces, 0.69444f, 0.41667f, 6, true, true},
+        {"dawn", engine::ToneMap::Agx, 1.02f, 0.612f, 16, true, true},
+        {"night", engine::ToneMap::Agx, 1.12f, 0.672f, 16, true, true},
+        {"rain", engine::ToneMap::Agx, 2.16f, 0.864f, 16, false, true},
+        {"no such preset", engine::ToneMap::Agx, 1.08f, 0.648f, 16, true, false},
+    };
+    for (const Row& r : rows) {
+        const LightSetup c = DistrictLight::setup(r.preset, true, true),
+                         o = DistrictLight::setup(r.preset, false, true);
+        EXPECT_EQ(c.tone, r.tone) << r.preset;
+        EXPECT_NEAR(c.exposure, r.exp_compat, 1e-4) << r.preset;
+        EXPECT_NEAR(o.exposure, r.exp_other, 1e-4) << r.preset;
+        EXPECT_FLOAT_EQ(c.white, r.white) << r.preset;
+        EXPECT_EQ(c.sun_energy > 0.0f, r.sun) << r.preset;
+        EXPECT_EQ(c.lamps_lit, r.lamps) << r.preset;
+        EXPECT_FALSE(o.ssao && !o.glow);
+        EXPECT_FALSE(c.ssao);  // never on the compatibility renderer
+    }
+    // Sunset: puddles take 0.8 of the top sky colour; the water the same by day.
+    const LightSetup s = DistrictLight::setup("sunset", false, true);
+    EXPECT_NEAR(s.puddle_sky.r, 0.8f * hex_rgb("#f3b27a").r, 1e-5);
+    EXPECT_EQ(s.water_sky_tint, s.puddle_sky);
+    EXPECT_EQ(s.water_sun_col, hex_rgb("#ffc48a"));
+    // Night: the water's tint and sun are damped; post effects off halve the fog.
+    const LightSetup n = DistrictLight::setup("night", false, false);
+    EXPECT_NEAR(n.water_sky_tint.b, 0.26f * 0.8f, 1e-6);
+    EXPECT_FLOAT_EQ(n.fog_density, 0.5f);
+    EXPECT_FLOAT_EQ(n.fog_begin, 30.0f);
+    EXPECT_FLOAT_EQ(DistrictLight::setup("sunset", false, true).fog_end, 90.0f);  // no fogF: 90 m
+}
+
+TEST(DistrictLight, ViewRulesForGameViewOverviewAndLevelCamera) {
+    // A level camera: the view point is 30 m ahead.
+    auto level = DistrictLight::view(glm::vec3(0, 10, 0), glm::vec3(0, 0, -1), 30.0f, true);
+    EXPECT_NEAR(level.dist, 30.0f, 1e-4);
+    EXPECT_NEAR(level.target.z, -30.0f, 1e-4);
+    // The tilted game view: fog from 0.9 dist to dist + 115, rain shown, overview parts off.
+    const glm::vec3 down = glm::normalize(glm::vec3(0, -1, -1));
+    auto game = DistrictLight::view(glm::vec3(0, 20.9f, 20), down, 30.0f, true);
+    EXPECT_NEAR(game.target.y, 0.9f, 1e-4);
+    EXPECT_NEAR(game.fog_begin, 0.9f * game.dist, 1e-3);
+    EXPECT_NEAR(game.fog_end, game.dist + 115.0f, 1e-3);
+    EXPECT_TRUE(game.rain_shown);
+    EXPECT_FALSE(game.outskirts);
+    EXPECT_TRUE(game.lamp_lights);
+    // The full overview: fog spans 2 to 3 view distances; rain and lamp lights hidden.
+    auto top = DistrictLight::view(glm::vec3(0, 200.9f, 0), glm::vec3(0, -1, 0), 7.0f, true);
+    EXPECT_NEAR(top.fog_begin, 2.0f * top.dist, 1e-2);
+    EXPECT_NEAR(top.fog_end, 3.0f * top.dist, 1e-2);
+    EXPECT_FALSE(top.rain_shown);
+    EXPECT_FALSE(top.lamp_lights);
+    EXPECT_TRUE(top.outskirts);
+}
+
+TEST(DistrictLight, ShadowRangeUsesTheViewHeightAlsoWhenNoRainFalls) {
+    const glm::vec3 down = glm::normalize(glm::vec3(0, -1, -1));
+    const auto dry = DistrictLight::view(glm::vec3(0, 40.9f, 40), down, 30.0f, false);
+    const auto wet = DistrictLight::view(glm::vec3(0, 40.9f, 40), down, 30.0f, true);
+    const float z = dry.dist * std::tan(15.0f * 3.14159265f / 180.0f);
+    EXPECT_NEAR(dry.z, z, 1e-3);
+    EXPECT_NEAR(dry.shadow_range, std::clamp(dry.dist + 2.6f * z, 40.0f, 220.0f), 1e-3);
+    EXPECT_FLOAT_EQ(dry.shadow_range, wet.shadow_range);
+    EXPECT_GT(dry.shadow_range, dry.dist + 1.0f);
+    EXPECT_FALSE(dry.rain_shown);
+}
+
+TEST_F(DistrictBuild, FrameSetsShadowRangeAndFogFromTheCameraInDryWeather) {
+    engine::Json q{{"shadows", true}, {"post", true}, {"interiors", true}};
+    auto d = District::make_headless(StageLook{}, "base", 2, q);
+    auto node = DistrictBuilder::build(*d, StageLook{}, &world);
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(node->sun->shadows);
+    EXPECT_FALSE(d->falling());
+    engine::Camera3D cam;
+    cam.position = glm::vec3(0, 40.9f, 40);
+    cam.basis = glm::mat3(glm::vec3(1, 0, 0), glm::normalize(glm::vec3(0, 1, -1)),
+                          glm::normalize(glm::vec3(0, 1, 1)));
+    cam.fov = 30.0f;
+    node->frame(1.0 / 60.0, &cam);
+    const auto expect = DistrictLight::view(cam.position, cam.forward(), cam.fov, false);
+    EXPECT_FLOAT_EQ(node->sun->shadow_max_distance, expect.shadow_range);
+    EXPECT_GT(node->sun->shadow_max_distance, 40.0f);
+    EXPECT_FLOAT_EQ(node->env->fog_begin, expect.fog_begin);
+    EXPECT_NEAR(node->wind_clock(), 1.0 / 60.0, 1e-12);
+    const float speed = glm::length(node->wind());
+    EXPECT_GE(speed, 0.55f - 1e-4f);
+    EXPECT_LE(speed, 3.05f + 1e-4f);
+}
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,167 @@
+#include "world/draw/district_builder.h"
+
+#include <chrono>
+#include <unordered_map>
+
+#include "engine/res/resources.h"
+#include "world/draw/mesh_bucket.h"
+#include "world/world_data.h"
+
+namespace zk {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+std::unordered_map<std::string, engine::Json>& json_cache() {
+    static std::unordered_map<std::string, engine::Json> c;
+    return c;
+}
+
+std::unordered_map<std::string, std::optional<KitMesh>>& kit_cache() {
+    static std::unordered_map<std::string, std::optional<KitMesh>> c;
+    return c;
+}
+
+size_t& kit_load_count() {
+    static size_t n = 0;
+    return n;
+}
+
+constexpr float GROUND_MARGIN = 90.0f;  // the ground reaches past the city so no edge shows
+
+}  // namespace
+
+const engine::Json& DistrictBuilder::_json(const std::string& name) {
+    auto& cache = json_cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    engine::Json j = engine::Json::object();
+    if (auto text = engine::Resources::text(std::string(GEN) + name)) {
+        engine::Json parsed = engine::Json::parse(*text, nullptr, false);
+        if (!parsed.is_discarded()) j = std::move(parsed);
+    }
+    return cache.emplace(name, std::move(j)).first->second;
+}
+
+const KitMesh* DistrictBuilder::_kit(const std::string& id) {
+    auto& cache = kit_cache();
+    if (auto it = cache.find(id); it != cache.end()) return it->second ? &*it->second : nullptr;
+    std::optional<KitMesh> k;
+    // Kit ids come from the layout's tables; one that would leave the kit folder names no piece.
+    const bool plain = !id.empty() && id.find('/') == std::string::npos &&
+                       id.find('\\') == std::string::npos && id.find("..") == std::string::npos;
+    if (plain)
+        if (auto path = engine::Resources::resolve(std::string(GEN) + "kit/" + id + ".res")) {
+            k = KitMesh::load(*path);
+            kit_load_count()++;
+        }
+    if (k) k->mark_bit30();
+    auto& slot = cache.emplace(id, std::move(k)).first->second;
+    return slot ? &*slot : nullptr;
+}
+
+size_t DistrictBuilder::kit_loads() {
+    return kit_load_count();
+}
+
+std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLook& look,
+                                                     engine::RenderWorld* world) {
+    const auto t0 = Clock::now();
+    const engine::Json& kit_info = _json("kit_info.json");
+    const engine::Json& layers = _json("layers.json");
+    if (!kit_info.is_object() || kit_info.empty() || !d.layout) return nullptr;
+    bool any = false;
+    for (const LayoutPlacement& p : d.layout->placements)
+        if (_kit(p.id)) {
+            any = true;
+            break;
+        }
+    if (!any) return nullptr;
+    const double ms_layout = ms_since(t0);
+
+    auto node = std::make_unique<DistrictNode>(d, world);
+
+    // City materials, one per class.
+    std::unordered_map<std::string, int> layer_map;
+    if (layers.is_object() && layers.contains("layers") && layers["layers"].is_array())
+        for (size_t i = 0; i < layers["layers"].size(); i++)
+            if (layers["layers"][i].is_string())
+                layer_map.emplace(layers["layers"][i].get<std::string>(), static_cast<int>(i));
+    auto layer = [&](const char* name, int missing) {
+        auto it = layer_map.find(name);
+        return it == layer_map.end() ? missing : it->second;
+    };
+    const int tier = d.tier;
+    const bool base = d.district_id() == "base";
+    for (const char* cls : DistrictNode::CLASSES) {
+        auto m = std::make_shared<engine::ShaderMaterial>();
+        m->set_param("use_nrm", tier >= 1);
+        m->set_param("realism", tier == 0 ? 0.55f : 1.0f);
+        m->set_param("tint_gamma", DistrictNode::tint_gamma());
+        m->set_param("wet", tier == 0 ? 0.0f : tier == 1 ? 0.6f : 1.0f);
+        m->set_param("swap_from", base ? layer("alley/T05_stone_pavers_plaza_v1", -1) : -1);
+        m->set_param("swap_to", base ? layer("alley/T01_cobblestone_v1", -1) : -1);
+        m->set_param("rust_layer", layer("urban/metal_rusted_burnt_v2", 0));
+        m->set_param("cut_a", glm::ivec4(-1));
+        m->set_param("cut_b", glm::ivec4(-1));
+        if (std::string(cls) == "glass") m->set_param("int_flat", !d.q.value("interiors", true));
+        if (std::string(cls) == "blend") m->render_priority = 1;
+        node->city_mats[cls] = m;
+    }
+    node->apply_variants();
+
+    // City chunks and ground heights.
+    node->stats = _city(d, *node, kit_info);
+
+    // Ground under and around the city, below the road surface.
+    {
+        const GroundRect r = d.minimap_rect().value_or(d.bounds());
+        MeshBucket g;
+        const float x0 = static_cast<float>(r.x) - GROUND_MARGIN,
+                    x1 = static_cast<float>(r.x + r.w) + GROUND_MARGIN;
+        const float z0 = static_cast<float>(r.z) - GROUND_MARGIN,
+                    z1 = static_cast<float>(r.z + r.d) + GROUND_MARGIN;
+        const float y = -0.03f;
+        // Clockwise seen from above, as all city geometry.
+        const std::vector<glm::vec3> P{{x0, y, z0}, {x1, y, z0}, {x1, y, z1},
+                                       {x0, y, z0}, {x1, y, z1}, {x0, y, z1}};
+        std::vector<glm::vec2> T;
+        for (const glm::vec3& p : P) T.emplace_back(p.x / 3.0f, p.z / 3.0f);
+        g.add_tris(P, std::vector<glm::vec3>(P.size(), glm::vec3(0, 1, 0)), T,
+                   glm::vec4(0.42f, 0.4f, 0.37f, 1.0f),
+                   KitWord::material(layer("urban/concrete_raw_v3", 0), 0.95, 0.0, WorldData::K_WALK),
+                   std::vector<uint32_t>(P.size(), KitWord::BIT));
+        auto mesh = std::make_shared<engine::Mesh>();
+        g.commit(*mesh, glm::vec3(0.0f), false, MeshBucket::LOD_FAR, node->city_mats["opaque"]);
+        auto mi = std::make_shared<engine::MeshInstance>();
+        mi->mesh = std::move(mesh);
+        mi->cast_shadow = false;
+        mi->layers = DistrictNode::STREET_LAYER;
+        node->other_nodes.push_back(mi);
+    }
+    const double ms_merge = ms_since(t0) - ms_layout;
+
+    // Sky, environment and sun.
+    node->env = std::make_shared<engine::Environment>();
+    node->sun = std::make_shared<engine::DirectionalLight>();
+    node->sun->shadows = d.q.value("shadows", false);
+    node->sun->shadow_max_distance = 80.0f;
+    node->sun->shadow_bias = 0.04f;
+    node->sun->shadow_normal_bias = 1.2f;
+
+    // The stage's weather, then the tier's render settings.
+    node->set_rain(look.weather == "rain" ? look.rain_kind() : std::string());
+    node->set_time(WorldData::preset_of(look));
+    node->init_debug();
+
+    node->stats.ms_layout = ms_layout;
+    node->stats.ms_merge = ms_merge;
+    node->stats.ms_total = ms_since(t0);
+    return node;
+}
+
+}  // namespace zk

@@ -1,0 +1,70 @@
+#pragma once
+// DistrictBuilder: makes the drawing of a battle's district from its filled contract (the layout
+// and stage look held by the headless District): the city chunks merged from the kit pieces
+// with their ground heights, cut boxes and far boxes, the city materials, the ground, and the
+// sky, environment and sun, then hands it the stage's weather and the tier's render settings.
+//
+// Kit pieces and tables are read from the world content folder once per process and shared by
+// every later build. district_city.cpp: the chunk merge, far boxes and ground raster.
+#include <array>
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/json.h"
+#include "world/draw/district_node.h"
+#include "world/kit_mesh.h"
+
+namespace zk {
+
+class MeshBucket;
+
+class DistrictBuilder {
+  public:
+    DistrictBuilder() = delete;
+
+    static constexpr const char* GEN = "assets/gen/world/";
+    static constexpr double CHUNK = 32.0;  // chunk edge, metres
+    static constexpr std::string_view STREET_CAT = "خیابان و بلوار";
+
+    // Draws `d` (filled: layout, contract, tier, q) with the stage look's weather. nullptr when
+    // the kit cannot be read (no kit table, or none of its pieces), so the caller falls back to
+    // a plainer drawing.
+    static std::unique_ptr<DistrictNode> build(District& d, const StageLook& look,
+                                               engine::RenderWorld* world = nullptr);
+
+    // --- caches and steps, public for tests and tools ---
+    // A world content file as JSON; an empty object when missing or unreadable (cached too).
+    static const engine::Json& _json(const std::string& name);
+    // A kit piece with bit 30 set in its material words; nullptr when missing (cached too).
+    static const KitMesh* _kit(const std::string& id);
+    static size_t kit_loads();  // kit files read so far in this process
+
+    // Bit g+1 for each own direction g (+x, -x, +z, -z) that a yaw turns toward world -x or -z.
+    static int _side_mask(double ry);
+    // The list without the side runs in `mask`; `level` "lo", "bare" or "far".
+    static std::vector<uint32_t> _cull_sides(const KitMesh& k, const std::string& cls,
+                                             const std::string& level, const std::vector<uint32_t>& list,
+                                             int mask);
+    // Words and colours of a building's far box, once per kit id.
+    struct BoxWords {
+        uint32_t wall = 0, roof = 0;
+        glm::vec4 wall_col{1.0f}, roof_col{0.8f, 0.8f, 0.8f, 1.0f};
+    };
+    static BoxWords _box_words(const KitMesh& k);
+    static void _far_box(MeshBucket& b, const KitMesh& k, const glm::mat4& xform, uint32_t building_word);
+    // Raises the raster cells under near-horizontal triangles below 0.6 m.
+    static void _raster_ground(std::vector<float>& hg, int w, int h, const GroundRect& rect,
+                               const KitVerts& v, const std::vector<uint32_t>& list, const glm::mat4& xform);
+    // The placement transform: scale (s, s*sy, s), turn by ry, move to (x, 0, z).
+    static glm::mat4 placement(const LayoutPlacement& p);
+    // Tone 0..4 of a building, a function of its id alone.
+    static int tone_of(int bid);
+
+    // The chunk merge: fills the raster, cut boxes and the node's chunk lists. Runs without GL.
+    static CityStats _city(District& d, DistrictNode& node, const engine::Json& kit_info);
+};
+
+}  // namespace zk

@@ -1,0 +1,206 @@
+#include "world/draw/district_node.h"
+
+#include <algorithm>
+
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/view_3d.h"
+
+namespace zk {
+
+namespace {
+
+constexpr const char* CITY_INCLUDE = "world/shaders/city.glsl";
+
+const char* render_mode(const std::string& cls) {
+    if (cls == "cut") return "render_mode cull_none;";
+    if (cls == "blend") return "render_mode cull_back, depth_write_off, blend_alpha;";
+    return "render_mode cull_back;";
+}
+
+}  // namespace
+
+DistrictNode::DistrictNode(District& district, engine::RenderWorld* world)
+    : Node("District"), _d(district), _world(world ? world : &engine::View3D::main().world) {
+    _d.set_sink(this);
+    _light = DistrictLight::setup(_preset, false, true);
+}
+
+DistrictNode::~DistrictNode() {
+    detach();
+    _d.set_sink(nullptr);
+}
+
+float DistrictNode::tint_gamma() {
+    const engine::Renderer* r = engine::Renderer::current();
+    return r && r->is_compatibility() ? 1.0f : 2.2f;
+}
+
+void DistrictNode::_enter_tree() {
+    attach();
+}
+void DistrictNode::_exit_tree() {
+    detach();
+}
+
+void DistrictNode::attach() {
+    if (_in_world) return;
+    for (auto* list : {&street_nodes, &bld_nodes, &prop_nodes, &box_nodes, &other_nodes})
+        for (auto& m : *list) _world->add(m);
+    if (sun) _world->sun = sun;
+    if (env) _world->environment = env;
+    _in_world = true;
+}
+
+void DistrictNode::detach() {
+    if (!_in_world) return;
+    for (auto* list : {&street_nodes, &bld_nodes, &prop_nodes, &box_nodes, &other_nodes})
+        for (auto& m : *list) _world->remove(m.get());
+    if (_world->sun == sun) _world->sun = nullptr;
+    if (_world->environment == env) _world->environment = nullptr;
+    _in_world = false;
+}
+
+void DistrictNode::_process(double dt) {
+    const engine::View3D& v = engine::View3D::main();
+    frame(dt, v.camera_current ? &v.camera : nullptr);
+}
+
+void DistrictNode::set_city_param(const std::string& name, engine::UniformValue v) {
+    for (auto& [cls, m] : city_mats) m->set_param(name, v);
+}
+
+void DistrictNode::set_cut(const std::array<int, 4>& a, const std::array<int, 4>& b) {
+    set_city_param("cut_a", glm::ivec4(a[0], a[1], a[2], a[3]));
+    set_city_param("cut_b", glm::ivec4(b[0], b[1], b[2], b[3]));
+}
+
+void DistrictNode::set_rain(float rain_on) {
+    set_city_param("rain", rain_on);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Light presets and weather
+
+void DistrictNode::set_time(const std::string& preset) {
+    const engine::Renderer* r = engine::Renderer::current();
+    _light = DistrictLight::setup(preset, r && r->is_compatibility(), _d.dbg().post);
+    _preset = _light.preset;
+    const LightSetup& L = _light;
+    if (sun) {
+        sun->color = L.sun_color;
+        sun->energy = L.sun_energy;
+        sun->cull_mask = L.sun_mask;
+        sun->direction = -L.dir;  // the light travels away from the sun
+    }
+    set_city_param("puddle_sky", L.puddle_sky);
+    if (env) {
+        env->ambient_color = L.ambient;
+        env->ambient_energy = 1.0f;
+        env->background_color = L.background;
+        env->background_energy = L.background_energy;
+        env->tonemap = L.tone;
+        env->exposure = L.exposure;
+        env->white = L.white;
+        env->fog_enabled = _d.dbg().fog;
+        env->fog_color = L.fog_color;
+        env->fog_energy = 1.0f;
+        env->fog_density = L.fog_density;
+        env->fog_curve = 1.0f;
+        env->fog_begin = L.fog_begin;
+        env->fog_end = L.fog_end;
+    }
+    set_city_param("lamp_on", L.lamps_lit ? 1.0f : 0.0f);
+    set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
+    set_city_param("int_night", L.int_night);
+}
+
+void DistrictNode::set_rain(const std::string& kind) {
+    _d.set_rain(kind);  // the contract's wetness and the sink's "rain"
+    set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
+    set_city_param("rain_time", 0.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Render settings
+
+std::string DistrictNode::variant_source(const std::string& cls) const {
+    const RenderSettings& s = _d.dbg();
+    std::vector<std::string> defines;
+    if (cls == "cut") defines.emplace_back("CITY_CUT");
+    if (cls == "blend") defines.emplace_back("CITY_BLEND");
+    if (cls == "glass") defines.emplace_back("CITY_GLASS");
+    if (!s.wet_fx) defines.emplace_back("CITY_LOW_WET");
+    if (!s.normal_maps) defines.emplace_back("NO_NRM");
+    if (!s.interiors) defines.emplace_back("INT_FLAT");
+    if (s.vfog) defines.emplace_back("VFOG");
+    return engine::Shader::assemble(render_mode(cls), defines, CITY_INCLUDE);
+}
+
+void DistrictNode::apply_variants() {
+    const RenderSettings& s = _d.dbg();
+    const float fog = s.fog ? (s.post ? 1.0f : 0.5f) : 0.0f;
+    for (auto& [cls, m] : city_mats) {
+        // Made once per distinct source for the life of the program; uniforms carry over.
+        auto shader = engine::Shader::cached(variant_source(cls));
+        if (m->shader() != shader) {
+            const auto old = m->params();
+            m->set_shader(shader);
+            for (const auto& [name, v] : old)
+                if (!v.empty()) m->set_param(name, v);
+        }
+        m->set_param("use_nrm", s.normal_maps);
+        m->set_param("fog_max", fog);
+        if (env) m->set_param("fog_col", env->fog_color);
+    }
+}
+
+void DistrictNode::apply_lod() {
+    const RenderSettings& s = _d.dbg();
+    for (auto& m : bld_nodes) {
+        m->vis_end = s.far_lod ? FAR_R : 0.0f;
+        m->lod_bias = s.lod ? LOD_BLD : 1.0f;
+    }
+    for (auto& m : box_nodes) {
+        m->visible = s.far_lod;
+        m->vis_begin = FAR_R;
+    }
+    for (auto& m : prop_nodes) {
+        m->vis_end = s.props_cull ? PROPS_R : 0.0f;
+        m->lod_bias = s.lod ? LOD_PROP : 1.0f;
+    }
+    for (auto& m : street_nodes) m->lod_bias = s.lod ? LOD_STREET : 1.0f;
+}
+
+void DistrictNode::init_debug() {
+    _d.init_debug();
+    apply_variants();
+    const RenderSettings& s = _d.dbg();
+    if (env) {
+        env->fog_enabled = s.fog;
+        env->fog_density = s.post ? 1.0f : 0.5f;
+    }
+    apply_lod();
+    if (sun) sun->shadows = s.shadows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Per frame
+
+void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
+    // 1. Wind.
+    _wind_t += dt;
+    _wind = DistrictLight::wind(_wind_t);
+    // 2. Rain clock.
+    if (_d.falling()) set_city_param("rain_time", static_cast<float>(_wind_t));
+    // 3. Without a camera the view-driven steps wait.
+    if (!cam) return;
+    _view = DistrictLight::view(cam->position, cam->forward(), cam->fov, _d.falling());
+    if (env) {
+        env->fog_begin = _view.fog_begin;
+        env->fog_end = _view.fog_end;
+    }
+    if (_d.dbg().vfog) set_city_param("fog_range", glm::vec2(_view.fog_begin, _view.fog_end));
+    if (sun && sun->shadows) sun->shadow_max_distance = _view.shadow_range;
+}
+
+}  // namespace zk

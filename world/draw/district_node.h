@@ -1,0 +1,105 @@
+#pragma once
+// DistrictNode: the drawn half of the battle's city district, the node "District" of the game
+// scene. It holds the city chunk meshes, the four city materials, the ground, the sun and the
+// environment, and drives them from the headless District it draws (contract, cutaway, rain):
+// light presets, rain, render settings by tier, and the per-frame wind, fog range and shadow
+// range. DistrictBuilder makes it.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/gfx/camera.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/render_world.h"
+#include "engine/scene/node.h"
+#include "world/district.h"
+#include "world/draw/district_light.h"
+
+namespace zk {
+
+// Build statistics (diagnostics only).
+struct CityStats {
+    int chunks = 0;
+    int tris = 0, tris_lo = 0, tris_far = 0;
+    std::map<std::string, std::array<int, 3>> per_class;  // class (or "box") -> full, reduced, far
+    int far_boxes = 0;
+    double ms_layout = 0, ms_merge = 0, ms_total = 0;
+};
+
+class DistrictNode : public engine::Node, public CityMaterialSink {
+  public:
+    static constexpr uint32_t STREET_LAYER = DistrictLight::STREET_LAYER;
+    static constexpr float LOD_BLD = 0.08f, LOD_STREET = 0.25f, LOD_PROP = 0.12f;
+    static constexpr float FAR_R = 60.0f;    // building draw range on the lowest tier
+    static constexpr float PROPS_R = 45.0f;  // prop draw range on the lowest tier
+    static constexpr const char* CLASSES[4] = {"opaque", "cut", "blend", "glass"};
+
+    // Draws `district` into `world` (the main 3D view's by default) while in the tree.
+    explicit DistrictNode(District& district, engine::RenderWorld* world = nullptr);
+    ~DistrictNode() override;
+
+    District& district() { return _d; }
+
+    // Light preset by name (unknown: "game"); rain kind "" dry, "drizzle", "thunder", "heavy",
+    // "after" (wet, nothing falls); render settings from the district's tier and quality.
+    void set_time(const std::string& preset);
+    void set_rain(const std::string& kind);
+    void init_debug();
+    // 1.0 on the reduced renderer, 2.2 on the others.
+    static float tint_gamma();
+
+    // The per-frame work, also callable without a tree: wind, rain clock, then the camera steps.
+    void frame(double dt, const engine::Camera3D* cam);
+
+    // --- CityMaterialSink ---
+    void set_cut(const std::array<int, 4>& cut_a, const std::array<int, 4>& cut_b) override;
+    void set_rain(float rain_on) override;
+
+    // --- built content ---
+    std::map<std::string, std::shared_ptr<engine::ShaderMaterial>> city_mats;
+    std::vector<std::shared_ptr<engine::MeshInstance>> street_nodes, bld_nodes, prop_nodes, box_nodes,
+        other_nodes;
+    std::shared_ptr<engine::DirectionalLight> sun;
+    std::shared_ptr<engine::Environment> env;
+    CityStats stats;
+
+    // --- state ---
+    const std::string& preset() const { return _preset; }
+    const LightSetup& light() const { return _light; }
+    const DistrictLight::View& last_view() const { return _view; }
+    bool lamps_lit() const { return _light.lamps_lit; }
+    double wind_clock() const { return _wind_t; }
+    glm::vec2 wind() const { return _wind; }
+
+    // Sets one uniform on every city material.
+    void set_city_param(const std::string& name, engine::UniformValue v);
+    // The shader source of a class under the current render settings.
+    std::string variant_source(const std::string& cls) const;
+
+    // Adds the chunks, sun and environment to the world (entering the tree does it), and takes
+    // them out again.
+    void attach();
+    void detach();
+    // Gives each city material the shader variant of the current render settings.
+    void apply_variants();
+
+  protected:
+    void _enter_tree() override;
+    void _exit_tree() override;
+    void _process(double dt) override;
+
+  private:
+    void apply_lod();
+
+    District& _d;
+    engine::RenderWorld* _world;
+    std::string _preset = "game";
+    LightSetup _light;
+    DistrictLight::View _view;
+    double _wind_t = 0.0;
+    glm::vec2 _wind{0.0f};
+    bool _in_world = false;
+};
+
+}  // namespace zk

@@ -1,0 +1,126 @@
+// City geometry: every vertex carries its material word (c0: texture layer, roughness,
+// metalness, surface kind) and building word (c1: building id, tone). The class variants are
+// assembled at run time from a render-mode line, defines and this file:
+//   CITY_CUT (alpha-tested foliage), CITY_BLEND (paint and decals), CITY_GLASS (windows),
+//   CITY_LOW_WET, NO_NRM, INT_FLAT, VFOG.
+#include "zk/lighting.glsl"
+
+uniform ivec4 cut_a;        // building ids hidden by the cutaway, -1 for an empty slot
+uniform ivec4 cut_b;
+uniform float tint_gamma;   // 2.2: vertex colours are sRGB; 1.0 on the reduced renderer
+uniform float rain;         // the ground is wet
+uniform float rain_time;
+uniform float lamp_on;
+uniform float int_night;    // how strongly lit interiors show
+uniform vec3 puddle_sky;
+uniform float realism;
+uniform float wet;          // strength of the wet look by tier
+uniform float fog_max;
+
+#ifdef ZK_VERTEX
+out vec3 v_pos;
+out vec3 v_nrm;
+out vec2 v_uv;
+out vec4 v_col;
+flat out uint v_c0;
+flat out uint v_c1;
+void main() {
+    gl_Position = zk_transform(a_position, a_normal, v_pos, v_nrm);
+    v_uv = a_uv;
+    v_col = a_color;
+    v_c0 = a_custom0;
+    v_c1 = a_custom1;
+}
+#endif
+
+#ifdef ZK_FRAGMENT
+in vec3 v_pos;
+in vec3 v_nrm;
+in vec2 v_uv;
+in vec4 v_col;
+flat in uint v_c0;
+flat in uint v_c1;
+
+const int K_WALL = 1, K_ROAD = 2, K_WALK = 3, K_LAMP = 5, K_PAINT = 6, K_WATER = 8, K_OFFICE = 9,
+          K_FOLIAGE = 10, K_GLOW = 11, K_BOX = 12;
+
+float hash12(vec2 p) {
+    vec3 p3 = fract(vec3(p.xyx) * 0.1031);
+    p3 += dot(p3, p3.yzx + 33.33);
+    return fract((p3.x + p3.y) * p3.z);
+}
+
+float noise2(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash12(i), hash12(i + vec2(1, 0)), u.x), mix(hash12(i + vec2(0, 1)), hash12(i + vec2(1, 1)), u.x), u.y);
+}
+
+void main() {
+    int bid = int((v_c1 & 255u) | (((v_c1 >> 24u) & 63u) << 8u));
+    if (bid > 0 && (any(equal(ivec4(bid), cut_a)) || any(equal(ivec4(bid), cut_b)))) discard;
+
+    int kind = int((v_c0 >> 24u) & 15u);
+    float rough = float((v_c0 >> 8u) & 255u) / 255.0;
+    float metal = float((v_c0 >> 16u) & 255u) / 255.0;
+    float tone = float((v_c1 >> 8u) & 255u);
+    int layer = int(v_c0 & 255u);
+
+    vec3 albedo = pow(max(v_col.rgb, vec3(0.0)), vec3(tint_gamma));
+    float alpha = v_col.a;
+    vec3 n = normalize(v_nrm);
+    if (!gl_FrontFacing) n = -n;
+
+    // Surface grain in place of the texture arrays: a little noise per layer.
+    float g = noise2(v_pos.xz * 1.7 + v_pos.y * 0.9 + float(layer) * 13.0);
+    albedo *= 0.9 + 0.2 * g;
+    if (kind == K_WALL || kind == K_BOX) {
+        albedo *= 0.88 + 0.06 * tone;  // the building's own tone
+        // Storey lines.
+        float band = smoothstep(0.0, 0.06, abs(fract(v_pos.y / 3.1) - 0.02));
+        albedo *= mix(0.85, 1.0, band);
+    }
+
+    vec3 emit = vec3(0.0);
+#ifdef CITY_CUT
+    if (noise2(v_pos.xz * 3.0 + v_pos.y * 2.0) < 0.22) discard;
+#endif
+#ifdef CITY_BLEND
+    alpha *= 0.85;
+#endif
+#ifdef CITY_GLASS
+    // Windows: sky reflection by day, a share of lit rooms by night.
+    vec3 v = normalize(zk_camera_pos - v_pos);
+    float fres = pow(1.0 - max(dot(n, v), 0.0), 3.0);
+    albedo = mix(albedo * 0.5, puddle_sky * 1.6 + vec3(0.1), 0.35 + 0.5 * fres);
+    rough = 0.15;
+    vec2 cell = floor(vec2(v_pos.x + v_pos.z, v_pos.y) / vec2(3.6, 3.1));
+    float lit = step(hash12(cell + float(bid) * 7.0), 0.25 + 0.45 * int_night);
+#ifdef INT_FLAT
+    emit += vec3(1.0, 0.78, 0.5) * lit * int_night * 0.6;
+#else
+    emit += vec3(1.0, 0.76, 0.46) * lit * int_night * (0.6 + 0.4 * hash12(cell * 1.3));
+#endif
+    if (kind == K_OFFICE) emit *= 1.5;
+#endif
+    if (kind == K_LAMP) emit += albedo * 4.0 * lamp_on;
+    if (kind == K_GLOW) emit += albedo * 2.0;
+    if (kind == K_WATER) {
+        albedo = mix(albedo, puddle_sky, 0.5);
+        rough = 0.05;
+    }
+
+    // Wet ground: darker, glossier, tinted by the sky.
+#ifndef CITY_LOW_WET
+    if (rain > 0.5 && n.y > 0.7 && (kind == K_ROAD || kind == K_WALK || kind == K_PAINT)) {
+        float pud = smoothstep(0.55, 0.75, noise2(v_pos.xz * 0.35)) * wet;
+        albedo = mix(albedo * 0.55, puddle_sky * 0.6, pud * 0.6);
+        rough = mix(rough * 0.6, 0.05, pud);
+    }
+#endif
+
+    vec3 c = zk_light(albedo, n, v_pos, rough, metal) + emit;
+    c = zk_fog(c, v_pos);
+    zk_frag = vec4(c, alpha);
+}
+#endif
