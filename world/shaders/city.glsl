@@ -97,9 +97,9 @@ void main() {
     vec2 cell = floor(vec2(v_pos.x + v_pos.z, v_pos.y) / vec2(3.6, 3.1));
     float lit = step(hash12(cell + float(bid) * 7.0), 0.25 + 0.45 * int_night);
 #ifdef INT_FLAT
-    emit += vec3(1.0, 0.78, 0.5) * lit * int_night * 0.6;
+    emit += vec3(1.0, 0.6, 0.28) * lit * int_night * 0.8;
 #else
-    emit += vec3(1.0, 0.76, 0.46) * lit * int_night * (0.6 + 0.4 * hash12(cell * 1.3));
+    emit += vec3(1.0, 0.58, 0.26) * lit * int_night * (0.7 + 0.5 * hash12(cell * 1.3));
 #endif
     if (kind == K_OFFICE) emit *= 1.5;
 #endif

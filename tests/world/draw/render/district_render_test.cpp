@@ -1,0 +1,100 @@
+// The base district drawn on Mesa's software GL from the game's default camera: streets,
+// lit buildings with windows, the sky above the horizon.
+#include <memory>
+
+#include "../../../engine/render/gl_fixture.h"
+#include "engine/gfx/shader.h"
+#include "engine/res/resources.h"
+#include "sim/scene/camera_rig.h"
+#include "sim/scene/game_root.h"
+#include "world/draw/district_builder.h"
+#include "world/world_data.h"
+
+namespace zk {
+namespace {
+
+using engine::test::GlFixture;
+
+class DistrictRender : public GlFixture {
+  protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+        engine::Shader::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+    }
+
+    // The district of a look, drawn from the camera the battle starts with.
+    engine::Image shoot(const StageLook& look, const std::string& name, engine::Camera3D& cam_out) {
+        auto d = District::make_headless(look, "base", 2);
+        auto node = DistrictBuilder::build(*d, look, &world);
+        EXPECT_TRUE(node);
+        if (!node) return engine::Image(W, H);
+        node->attach();
+        CameraRig rig;
+        rig.set_view_size({W, H});
+        rig.setup(d->cam_limits().value_or(d->bounds()));
+        const V2 focus = GameRoot::first_focus(d->police_start());
+        rig.target = V3(focus.x, CameraRig::TARGET_Y, focus.y);
+        rig.clamp_target();
+        rig.pose();
+        node->frame(1.0 / 60.0, &rig.cam);
+        d->set_cutaway(rig.target, V3(rig.cam.position));
+        renderer->render(world, rig.cam, view());
+        cam_out = rig.cam;
+        engine::Image img = read(target, W, H);
+        save(img, name);
+        node->detach();
+        return img;
+    }
+
+    engine::RenderWorld world;
+};
+
+TEST_F(DistrictRender, BaseDistrictByDayFromTheDefaultCamera) {
+    ASSERT_TRUE(dev);
+    engine::Camera3D cam;
+    const engine::Image img = shoot(StageLook{}, "district_day.png", cam);
+    // The lower half is city: grey streets and walls, no black holes and no sky colour.
+    int dark = 0, samples = 0;
+    float lum = 0;
+    for (int y = H / 2; y < H; y += 7)
+        for (int x = 0; x < W; x += 11) {
+            const glm::vec4 c = img.get_pixel(x, y);
+            samples++;
+            lum += engine::test::luma(c);
+            dark += engine::test::luma(c) < 0.03f ? 1 : 0;
+        }
+    EXPECT_LT(dark * 10, samples) << "few black pixels in the street view";
+    EXPECT_GT(lum / samples, 0.12f);
+    // The picture is not one flat colour: buildings, streets and sidewalks differ.
+    float lo = 1, hi = 0;
+    for (int y = 0; y < H; y += 5)
+        for (int x = 0; x < W; x += 5) {
+            const float l = engine::test::luma(img.get_pixel(x, y));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    EXPECT_GT(hi - lo, 0.25f);
+}
+
+TEST_F(DistrictRender, WetNightShowsLitWindowsAndLamps) {
+    ASSERT_TRUE(dev);
+    engine::Camera3D cam;
+    const engine::Image img = shoot(WorldData::STAGE01_LOOK, "district_night.png", cam);
+    // At night the picture is darker overall but has warm bright spots (rooms, lamp heads).
+    int warm = 0;
+    float lum = 0;
+    int n = 0;
+    for (int y = 0; y < H; y += 2)
+        for (int x = 0; x < W; x += 2) {
+            const glm::vec4 c = img.get_pixel(x, y);
+            lum += engine::test::luma(c);
+            n++;
+            warm += c.r > 0.45f && c.r > c.b + 0.12f ? 1 : 0;
+        }
+    EXPECT_LT(lum / n, 0.35f);
+    EXPECT_GT(warm, 3);
+}
+
+}  // namespace
+}  // namespace zk
