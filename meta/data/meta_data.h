@@ -6,7 +6,7 @@
 //   and stars of a stage), RANKS (standing by points).
 // - Briefing: IN_METERS (national meters and their start values), IN_CHARS (the speakers),
 //   IN_SCENES (nine scenes, one with the choice of the first order), IN_UI (interface texts).
-// - Armory: PATTERNS (the camouflage patterns).
+// - Armory: PATTERNS (the camouflage patterns), ARM_TABS, ARM_ENVS, ARM_STUFF.
 // - Loading screen: SP_STAGES, SP_HINTS, SP_CAST, SP_UNITS, SP_MORE, SP_FACE (meta_splash.cpp).
 //
 // Every shown text is a (Persian, English) pair; the tables hold string views into constant data,
@@ -131,6 +131,57 @@ struct IntelRow {
     TextRow a;             // one sentence on what the force does
 };
 
+// Armory: one option of a segmented choice (stored value, then its name pair).
+struct ArmOption {
+    std::string_view v;
+    TextRow n;
+};
+
+// Armory: one control of an option group. t is the kind ("col", "seg", "tog", "pat", "skin"),
+// p the look path "group.key"; the other fields belong to one kind each. A skin control names
+// its skin table in `list` ("GUN_SKINS" or "BATON_SKINS" of the look service).
+struct ArmControl {
+    std::string_view t, p;
+    TextRow n;
+    std::string_view sw;             // col: swatch set
+    std::span<const ArmOption> o;    // seg
+    TextRow d;                       // tog: description
+    std::string_view base;           // pat: path of the colour the tiles are drawn on
+    std::string_view list, w;        // skin: skin table and the weapon the preview shows
+};
+
+struct ArmGroup {
+    TextRow n;
+    std::span<const ArmControl> c;
+};
+
+// Armory tab: key, name and option groups (none for the intel tab).
+struct ArmTab {
+    std::string_view k;
+    TextRow n;
+    std::span<const ArmGroup> groups;
+};
+
+// Armory lighting preset: colours as 0xRRGGBB, intensities as given by the art.
+struct ArmEnv {
+    std::string_view id;
+    TextRow n;
+    std::string_view i;  // icon picture name
+    unsigned key = 0;
+    float key_e = 0;
+    unsigned rim = 0;
+    float rim_e = 0;
+    unsigned amb = 0, gnd = 0;
+    float amb_e = 0;
+    float env = 0;  // ambient boost
+};
+
+// Armory: material caption of a swatch set.
+struct ArmStuff {
+    std::string_view sw;
+    TextRow n;
+};
+
 class MetaData {
   public:
     MetaData() = delete;
@@ -151,6 +202,13 @@ class MetaData {
 
     // Armory: the camouflage patterns in the order the armory lists them.
     static const std::array<PatternDef, 10> PATTERNS;
+    // Armory: tabs with their option groups, lighting presets, material captions (meta_armory.cpp).
+    static const std::array<ArmTab, 6> ARM_TABS;
+    static const std::array<ArmEnv, 6> ARM_ENVS;
+    static const std::array<ArmStuff, 9> ARM_STUFF;
+    static const ArmTab* arm_tab(std::string_view k);    // nullptr for an unknown key
+    static const ArmEnv& arm_env(std::string_view id);   // the first preset for an unknown id
+    static const ArmStuff* arm_stuff(std::string_view sw);
 
     // Loading screen: steps, tips, the cast (people, then vehicles and the drone), the cast's
     // further lines and the way each cast picture faces.
