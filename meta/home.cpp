@@ -753,7 +753,7 @@ void Home::_start(int id) {
 
 void Home::open_armory() {
     if (armory) return;
-    auto a = armory_factory ? armory_factory() : nullptr;
+    auto a = armory_factory ? armory_factory() : engine::SceneTree::make_scene("armory");
     if (!a) {
         toast(tr2(NO_SCREEN));
         return;
@@ -763,8 +763,13 @@ void Home::open_armory() {
 }
 
 void Home::play_intro(bool replay) {
-    if (_intro || !intro_factory) return;
-    auto n = intro_factory(replay);
+    if (_intro) return;
+    std::unique_ptr<engine::Node> n;
+    if (intro_factory) {
+        n = intro_factory(replay);
+    } else if ((n = engine::SceneTree::make_scene("intro"))) {
+        n->set_meta("replay", replay);  // read by the briefing when it enters the tree
+    }
     if (!n) return;
     _intro = add_child(std::move(n));
     _intro->tree_exiting.connect(*this, [this] {

@@ -11,8 +11,8 @@
 //   selection ring) sits outside both and draws every frame.
 // - Rebuilt whole on a language change, when the briefing ends and after a failed stage start;
 //   sel, menu_focus, dz_tab and learn_tab survive every rebuild.
-// - The armory and the briefing come from screens built elsewhere; they plug in through the
-//   factories below and are simply absent while unset.
+// - The armory and the briefing are screens of their own (scenes "armory" and "intro") that
+//   the home adds over itself; without them the home says so or plays no briefing.
 #include <functional>
 #include <map>
 #include <memory>
@@ -51,7 +51,9 @@ public:
     static constexpr const char* LOGO_PIC = "assets/ui/logo.webp";
     static glm::vec4 INK();
 
-    // Screens built elsewhere. intro: the briefing (its replay flag set); armory: the armory.
+    // The briefing and the armory are the registered scenes "intro" and "armory", added as
+    // children (the briefing's root gets the meta value "replay"); a factory set here takes
+    // their place (tests, builds without them).
     static std::function<std::unique_ptr<engine::Node>(bool replay)> intro_factory;
     static std::function<std::unique_ptr<engine::Node>()> armory_factory;
 

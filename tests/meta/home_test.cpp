@@ -16,6 +16,7 @@
 #include "screen_fixture.h"
 #include "services/campaign.h"
 #include "services/i18n.h"
+#include "services/save.h"
 
 using namespace zk;
 using NS = Home::NodeState;
@@ -26,8 +27,10 @@ struct HomeTest : test::ScreenTest {
     Home* home = nullptr;
     Campaign& camp() { return *svc.campaign; }
     void win(int id, int sites = 1, int calm = 1) { camp().finish(id, StageResult{sites, 1, calm}); }
-    void open_home() {
+    // seen: the briefing counts as seen, so no briefing scene plays over the home.
+    void open_home(bool seen = true) {
         if (!svc.campaign) start();
+        if (seen) svc.save->setv("intro_seen", true);
         auto h = std::make_unique<Home>();
         home = h.get();
         tree->set_current_scene(std::move(h));
@@ -411,4 +414,45 @@ TEST_F(HomeTest, RedrawWindowsOpenOnChangesAndCloseWhenTheyRunOut) {
     EXPECT_NEAR(home->dirty_until() - tree->time(), 0.7, 0.05);
     home->toast("x");
     EXPECT_NEAR(home->dirty_until() - tree->time(), 3.6, 0.05);
+}
+
+TEST_F(HomeTest, BriefingAndArmoryPlayOverTheHomeOnceEach) {
+    int intros = 0;
+    bool replayed = true;
+    Home::intro_factory = [&](bool replay) {
+        intros++;
+        replayed = replay;
+        return std::make_unique<engine::Node>("Intro");
+    };
+    Home::armory_factory = [] { return std::make_unique<engine::Node>("Armory"); };
+    // A fresh save has not seen the briefing: it plays on entry, once.
+    open_home(false);
+    EXPECT_EQ(intros, 1);
+    EXPECT_FALSE(replayed);
+    ASSERT_NE(home->intro(), nullptr);
+    home->play_intro(true);
+    EXPECT_EQ(intros, 1);
+    // Keys are the briefing's while it plays.
+    key(engine::KEY_DOWN);
+    EXPECT_EQ(home->menu_focus, 0);
+    // When it ends the home rebuilds behind it.
+    MenuItem* before = home->menu_items[0];
+    home->intro()->queue_free();
+    frames(2);
+    EXPECT_EQ(home->intro(), nullptr);
+    EXPECT_NE(home->menu_items[0], before);
+
+    home->open_armory();
+    engine::Node* a = home->armory;
+    ASSERT_NE(a, nullptr);
+    home->open_armory();
+    EXPECT_EQ(home->armory, a);
+    svc.i18n->set_lang("en");  // the rebuild keeps the armory on top
+    frames();
+    EXPECT_EQ(home->child(home->child_count() - 1), a);
+    a->queue_free();
+    frames();
+    EXPECT_EQ(home->armory, nullptr);
+    Home::intro_factory = nullptr;
+    Home::armory_factory = nullptr;
 }
