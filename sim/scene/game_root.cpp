@@ -15,13 +15,11 @@
 #include "sim/police_ctl.h"
 #include "sim/scene/battle_setup.h"
 #include "sim/scene/camera_rig.h"
+#include "sim/scene/fx_view.h"
 #include "sim/scene/input_ctl.h"
 #include "sim/scene/screen_hooks.h"
-#include "sim/scene/stand_in_clouds.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
-#include "sim/scene/stand_in_shots.h"
-#include "sim/scene/stand_in_truck.h"
 #include "sim/scene/world_district_source.h"
 #include "sim/sfx_service.h"
 #include "sim/water_cannon.h"
@@ -95,11 +93,9 @@ void GameRoot::_ready() {
     _input->setup(_sim.get(), _rig);
     _input->mobile = _sim->mobile;
     _input->on_pause = [this] { toggle_pause(); };
-    // No effects layer or truck model yet: clouds, things in flight and the truck are drawn by
-    // stand-ins.
-    _truck = emplace_child<StandInTruck>();
-    _clouds = emplace_child<StandInClouds>();
-    _shots = emplace_child<StandInShots>();
+    _fx = emplace_child<FxView>();
+    _fx->mobile = _sim->mobile;
+    _fx->setup(_sim.get(), _rig, _input, fx_level);
 
     if (with_hud && ScreenHooks::get().make_hud) {
         if (std::unique_ptr<BattleHud> h = ScreenHooks::get().make_hud()) {
@@ -212,11 +208,9 @@ void GameRoot::_process(double dt) {
 
     t = Clock::now();
     draw_agents(frac, dt);
-    if (_sim->wc) _truck->update(*_sim->wc, _world->district().ground_y(_sim->wc->pos.x, _sim->wc->pos.y));
     us[1] = us_since(t);
     t = Clock::now();
-    _clouds->update(_sim->clouds, _sim->now);
-    _shots->update(_sim->projectiles);
+    _fx->update(dt, frac);
     us[2] = us_since(t);
 
     t = Clock::now();

@@ -28,9 +28,7 @@ class CrowdView;
 class DistrictView;
 class InputCtl;
 class StandInDistrict;
-class StandInTruck;
-class StandInClouds;
-class StandInShots;
+class FxView;
 class StandInCrowd;
 class WorldDistrictSource;
 
@@ -57,6 +55,7 @@ public:
     BattleHud* hud() const { return _hud; }
     DistrictView* district() const;
     CrowdView* renderer() const { return _renderer; }
+    FxView* fx() const { return _fx; }
     const SimStage& stage() const { return _stage; }
     const ForceAllocation& loadout() const { return _loadout; }
     const engine::Json& quality() const { return _quality; }
@@ -94,11 +93,9 @@ private:
     BattleHud* _hud = nullptr;
     std::unique_ptr<WorldDistrictSource> _world;  // the stage's generated district (contract)
     StandInDistrict* _district_view = nullptr;    // its stand-in drawing
-    StandInTruck* _truck = nullptr;               // stand-in water-cannon truck
     CrowdView* _renderer = nullptr;
     StandInCrowd* _stand_in_crowd = nullptr;      // the renderer when it is the stand-in
-    StandInClouds* _clouds = nullptr;             // stand-ins for the effects layer's clouds
-    StandInShots* _shots = nullptr;               // and things in flight
+    FxView* _fx = nullptr;                        // the effects layer "Fx"
 
     SimStage _stage;
     ForceAllocation _loadout;

@@ -16,12 +16,11 @@
 #include "sim/scene/camera_rig.h"
 #include "sim/scene/game_root.h"
 #include "sim/scene/input_ctl.h"
-#include "sim/scene/stand_in_clouds.h"
+#include "sim/scene/fx_view.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
 #include "sim/scene/stand_in_shots.h"
 #include "sim/scene/world_district_source.h"
-#include "sim/scene/stand_in_truck.h"
 #include "sim/water_cannon.h"
 #include "sim/squad.h"
 
@@ -143,15 +142,16 @@ TEST_F(GameScene, BareBattlePlaysStageOneWithTheFallbackAllocation) {
     EXPECT_GT(sim().view_rect.w, 10.0);
 }
 
-TEST_F(GameScene, StandInTruckFollowsTheWaterCannon) {
-    auto* truck = dynamic_cast<StandInTruck*>(root->find_child("Truck"));
-    ASSERT_NE(truck, nullptr);
+TEST_F(GameScene, EffectsLayerShowsTheTruckWhileTheWaterCannonIsOn) {
+    auto* fx = dynamic_cast<FxView*>(root->find_child("Fx"));
+    ASSERT_NE(fx, nullptr);
+    ASSERT_EQ(fx, root->fx());
     frame();
-    EXPECT_FALSE(truck->shown());
+    EXPECT_FALSE(fx->truck_shown());
     sim().wc->start();
     for (int i = 0; i < 5; i++) frame();
     ASSERT_TRUE(sim().wc->active());
-    EXPECT_TRUE(truck->shown());
+    EXPECT_TRUE(fx->truck_shown());
 }
 
 TEST_F(GameScene, StandInDistrictBuildingsFollowTheCutaway) {
@@ -173,18 +173,17 @@ TEST_F(GameScene, StandInDistrictBuildingsFollowTheCutaway) {
     EXPECT_EQ(view->hidden_count(), 0);
 }
 
-TEST_F(GameScene, StandInsShowCloudsAndThingsInFlight) {
-    auto* clouds = dynamic_cast<StandInClouds*>(root->find_child("Clouds"));
-    ASSERT_NE(clouds, nullptr);
-    EXPECT_EQ(clouds->shown(), 0);
+TEST_F(GameScene, EffectsLayerShowsCloudsAndStandInShotsThingsInFlight) {
+    FxView* fx = root->fx();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->clouds(), 0);
     sim().gas_land(V2(0.0, 10.0), nm::teargas);
     sim().gas_land(V2(5.0, 10.0), nm::smoke);
     frame();
-    EXPECT_EQ(clouds->shown(), static_cast<int>(sim().clouds.size()));
-    EXPECT_GE(clouds->shown(), 2);
+    EXPECT_EQ(fx->clouds(), static_cast<int>(sim().clouds.size()));
+    EXPECT_GE(fx->clouds(), 2);
 
-    auto* shots = dynamic_cast<StandInShots*>(root->find_child("Shots"));
-    ASSERT_NE(shots, nullptr);
+    auto* shots = root->emplace_child<StandInShots>();
     Proj p;
     p.pos = V3(1.0, 2.0, 3.0);
     shots->update({p, p});
