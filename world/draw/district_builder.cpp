@@ -153,6 +153,19 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     node->sun->shadow_bias = 0.04f;
     node->sun->shadow_normal_bias = 1.2f;
 
+    // Moving lamp lights on the top tier.
+    if (tier == 2 && !d.lamps().empty())
+        for (int i = 0; i < DistrictNode::LAMP_LIGHTS; i++) {
+            auto l = std::make_shared<engine::PointLight>();
+            l->color = d.district_id() == "emergency" ? glm::vec3(0.86f, 0.93f, 1.0f)
+                                                      : glm::vec3(1.0f, 0.78f, 0.55f);
+            l->energy = DistrictNode::LAMP_OMNI_E;
+            l->range = 14.0f;
+            l->attenuation = 2.0f;
+            l->visible = false;
+            node->lamp_lights.push_back(std::move(l));
+        }
+
     // The stage's weather, then the tier's render settings.
     node->set_rain(look.weather == "rain" ? look.rain_kind() : std::string());
     node->set_time(WorldData::preset_of(look));

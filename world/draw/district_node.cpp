@@ -46,6 +46,7 @@ void DistrictNode::attach() {
     if (_in_world) return;
     for (auto* list : {&street_nodes, &bld_nodes, &prop_nodes, &box_nodes, &other_nodes})
         for (auto& m : *list) _world->add(m);
+    for (auto& l : lamp_lights) _world->add(l);
     if (sun) _world->sun = sun;
     if (env) _world->environment = env;
     _in_world = true;
@@ -55,6 +56,7 @@ void DistrictNode::detach() {
     if (!_in_world) return;
     for (auto* list : {&street_nodes, &bld_nodes, &prop_nodes, &box_nodes, &other_nodes})
         for (auto& m : *list) _world->remove(m.get());
+    for (auto& l : lamp_lights) _world->remove(l.get());
     if (_world->sun == sun) _world->sun = nullptr;
     if (_world->environment == env) _world->environment = nullptr;
     _in_world = false;
@@ -110,6 +112,8 @@ void DistrictNode::set_time(const std::string& preset) {
         env->fog_end = L.fog_end;
     }
     set_city_param("lamp_on", L.lamps_lit ? 1.0f : 0.0f);
+    if (!L.lamps_lit)
+        for (auto& l : lamp_lights) l->visible = false;
     set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     set_city_param("int_night", L.int_night);
 }
@@ -201,6 +205,31 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
     }
     if (_d.dbg().vfog) set_city_param("fog_range", glm::vec2(_view.fog_begin, _view.fog_end));
     if (sun && sun->shadows) sun->shadow_max_distance = _view.shadow_range;
+    if (_light.lamps_lit && !lamp_lights.empty()) place_lamp_lights(dt);
+}
+
+// Every 0.25 s the lamp lights move to the lamp heads nearest the view point; they go out in
+// the overview and where there are fewer heads than lights.
+void DistrictNode::place_lamp_lights(double dt) {
+    _lamp_t -= dt;
+    if (_lamp_t > 0.0) return;
+    _lamp_t = LAMP_SORT_S;
+    const std::vector<glm::dvec3> heads = _d.lamps();
+    const glm::dvec2 t(_view.target.x, _view.target.z);
+    _lamp_order.resize(heads.size());
+    for (size_t i = 0; i < heads.size(); i++) _lamp_order[i] = i;
+    auto d2 = [&](size_t i) {
+        const glm::dvec2 p(heads[i].x, heads[i].z);
+        return glm::dot(p - t, p - t);
+    };
+    const size_t n = std::min(heads.size(), lamp_lights.size());
+    std::partial_sort(_lamp_order.begin(), _lamp_order.begin() + static_cast<std::ptrdiff_t>(n),
+                      _lamp_order.end(), [&](size_t a, size_t b) { return d2(a) < d2(b); });
+    for (size_t i = 0; i < lamp_lights.size(); i++) {
+        engine::PointLight& l = *lamp_lights[i];
+        l.visible = i < heads.size() && _view.lamp_lights;
+        if (i < heads.size()) l.position = glm::vec3(heads[_lamp_order[i]] - glm::dvec3(0.0, 0.35, 0.0));
+    }
 }
 
 }  // namespace zk

@@ -60,6 +60,11 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     std::map<std::string, std::shared_ptr<engine::ShaderMaterial>> city_mats;
     std::vector<std::shared_ptr<engine::MeshInstance>> street_nodes, bld_nodes, prop_nodes, box_nodes,
         other_nodes;
+    // Six moving lamp lights on tier 2 when the district has lamps, none otherwise.
+    std::vector<std::shared_ptr<engine::PointLight>> lamp_lights;
+    static constexpr int LAMP_LIGHTS = 6;
+    static constexpr float LAMP_OMNI_E = 1.0f;
+    static constexpr double LAMP_SORT_S = 0.25;  // the nearest lamps are found again this often
     std::shared_ptr<engine::DirectionalLight> sun;
     std::shared_ptr<engine::Environment> env;
     CityStats stats;
@@ -91,6 +96,7 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
 
   private:
     void apply_lod();
+    void place_lamp_lights(double dt);
 
     District& _d;
     engine::RenderWorld* _world;
@@ -98,6 +104,8 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     LightSetup _light;
     DistrictLight::View _view;
     double _wind_t = 0.0;
+    double _lamp_t = 0.0;
+    std::vector<size_t> _lamp_order;
     glm::vec2 _wind{0.0f};
     bool _in_world = false;
 };

@@ -161,6 +161,48 @@ TEST_F(DistrictBuild, NodeAppliesTheStagePresetAndRain) {
     EXPECT_GE(world.meshes.size(), static_cast<size_t>(b.node->stats.chunks));
 }
 
+TEST_F(DistrictBuild, LampLightsFollowTheNearestHeadsAndGoOutInTheOverview) {
+    engine::Camera3D cam;
+    cam.position = glm::vec3(0, 20.9f, 20);
+    cam.basis = glm::mat3(glm::vec3(1, 0, 0), glm::normalize(glm::vec3(0, 1, -1)),
+                          glm::normalize(glm::vec3(0, 1, 1)));
+    cam.fov = 30.0f;
+    // A night street with two lamp heads: two lights on, four stay hidden.
+    StageLook night;
+    night.time = "night";
+    auto d = std::make_unique<District>();
+    CityLayout lay("base", KitTables::info(), KitTables::foot());
+    lay.placements.push_back(LayoutPlacement{"road_straight", 0, 0, 0, 1, 1, 0});
+    lay.lamps = {glm::dvec3(3, 8.18, 2), glm::dvec3(-40, 8.18, -40)};
+    d->fill(std::move(lay), night);
+    d->init_debug();
+    auto node = DistrictBuilder::build(*d, night, &world);
+    ASSERT_TRUE(node);
+    ASSERT_EQ(node->lamp_lights.size(), 6u);
+    node->frame(0.02, &cam);
+    EXPECT_TRUE(node->lamp_lights[0]->visible);
+    EXPECT_TRUE(node->lamp_lights[1]->visible);
+    for (size_t i = 2; i < 6; i++) EXPECT_FALSE(node->lamp_lights[i]->visible);
+    // Nearest to the view point first, 0.35 m below the head.
+    EXPECT_LT(glm::length(node->lamp_lights[0]->position - glm::vec3(3, 8.18f - 0.35f, 2)), 1e-4f);
+    // The overview switches them off at the next re-sort.
+    cam.fov = 7.0f;
+    node->frame(0.1, &cam);
+    EXPECT_TRUE(node->lamp_lights[0]->visible);  // not yet 0.25 s
+    node->frame(0.2, &cam);
+    EXPECT_FALSE(node->lamp_lights[0]->visible);
+
+    // Lower tiers have none; by day the lights stay dark.
+    Built mid = make(night, "base", 1, &world);
+    ASSERT_TRUE(mid.node);
+    EXPECT_TRUE(mid.node->lamp_lights.empty());
+    Built day = make(StageLook{}, "base", 2, &world);
+    ASSERT_TRUE(day.node);
+    EXPECT_FALSE(day.node->lamps_lit());
+    day.node->frame(0.3, &cam);
+    for (const auto& l : day.node->lamp_lights) EXPECT_FALSE(l->visible);
+}
+
 TEST(DistrictLight, PresetTable) {
     struct Row {
         const char* preset;
