@@ -11,6 +11,7 @@
 #include "engine/res/resources.h"
 #include "hud/hud_hooks.h"
 #include "meta/front_hooks.h"
+#include "meta/intro.h"
 #include "meta/splash.h"
 #include "meta/start_scene.h"
 #include "services/campaign.h"
@@ -92,6 +93,7 @@ int game_main(const engine::Args& args) {
     engine::Resources::find_roots_for_program();  // headless battles load their sounds too
     if (args.headless()) return HeadlessRunner::run(args);
     install_front_hooks();
+    Intro::install();
     install_hud_hook();
     SceneClasses::register_scenes();
     const int code = run_windowed(args);

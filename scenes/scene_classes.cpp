@@ -7,6 +7,7 @@
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "meta/home.h"
+#include "meta/intro.h"
 #include "meta/splash.h"
 #include "sim/scene/game_root.h"
 
@@ -20,6 +21,7 @@ const std::map<std::string, SceneClasses::Factory>& classes() {
     static const std::map<std::string, SceneClasses::Factory> table = {
         {"GameRoot", [] { return std::make_unique<GameRoot>(); }},
         {"Home", [] { return std::make_unique<Home>(); }},
+        {"Intro", [] { return std::make_unique<Intro>(); }},
         {"Splash", [] { return std::unique_ptr<engine::Node>(Splash::as_scene()); }},
     };
     return table;
