@@ -1,0 +1,99 @@
+// The battle's effects on Mesa's software GL: a tear-gas cloud, a dust burst at an impact, the
+// water-cannon truck with its jet, over a plain ground.
+#include <memory>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "../../../engine/render/gl_fixture.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/primitive_mesh.h"
+#include "engine/gfx/render_world.h"
+#include "sim/names.h"
+#include "sim/scene/fx_particles.h"
+#include "sim/scene/smoke_cloud.h"
+#include "sim/scene/truck_model.h"
+
+namespace zk {
+namespace {
+
+using engine::test::GlFixture;
+using engine::test::luma;
+
+class FxRender : public GlFixture {};
+
+TEST_F(FxRender, GasCloudDustAndTruckDraw) {
+    ASSERT_TRUE(dev);
+    engine::RenderWorld world;
+    world.environment = std::make_shared<engine::Environment>();
+    world.environment->background_color = {0.1f, 0.12f, 0.2f};
+    world.environment->ambient_color = {0.5f, 0.5f, 0.55f};
+    world.sun = std::make_shared<engine::DirectionalLight>();
+    world.sun->direction = glm::normalize(glm::vec3(-0.4f, -1.0f, -0.3f));
+    auto ground_mat = std::make_shared<engine::StandardMaterial>();
+    ground_mat->albedo_color = {0.22f, 0.22f, 0.24f, 1.0f};
+    auto ground = std::make_shared<engine::MeshInstance>();
+    ground->mesh = std::make_shared<engine::Mesh>();
+    ground->mesh->add_surface(engine::PrimitiveMesh::plane({80.0f, 80.0f}), ground_mat);
+    world.add(ground);
+
+    // The truck, turret turned and barrel raised, its jet running for a second.
+    auto truck = TruckModel::build(&world);
+    ASSERT_TRUE(truck);
+    truck->set_visible(true);
+    truck->place(glm::rotate(glm::mat4(1.0f), 0.4f, glm::vec3(0, 1, 0)), 0.6, 0.2);
+    truck->strobe(0.0);
+    FxParticles::Params jp;
+    jp.n = 160;
+    jp.color = {0.75f, 0.88f, 1.0f, 0.55f};
+    jp.size = 0.35f;
+    jp.life = 1.3f;
+    jp.spread_deg = 2.5f;
+    jp.gravity = 9.8f;
+    jp.speed_lo = 20.0f;
+    jp.speed_hi = 23.0f;
+    FxParticles jet(jp, 3);
+    const glm::vec3 muzzle = glm::vec3(truck->pitch * glm::vec4(0, 0, 1.6f, 1));
+    jet.place(muzzle, glm::normalize(glm::vec3(truck->pitch[2])));
+    jet.set_emitting(true);
+    for (int i = 0; i < 60; i++) jet.update(1.0 / 60.0);
+    world.add(jet.instance());
+
+    // A dust burst where a missile struck.
+    FxParticles::Params dp;
+    dp.color = {0.55f, 0.5f, 0.45f, 0.7f};
+    FxParticles dust(dp, 5);
+    dust.place({4.0f, 0.3f, 6.0f}, {0, 1, 0});
+    dust.burst();
+    for (int i = 0; i < 9; i++) dust.update(1.0 / 60.0);
+    world.add(dust.instance());
+
+    // A tear-gas cloud six seconds old.
+    auto cloud = SmokeCloud::create(nm::teargas, V3(-7.0, 0.0, 3.0), 2, &world);
+    cloud->update(6.5, 1.0, V2(0.0));
+    world.add(std::const_pointer_cast<engine::MultiMeshInstance>(
+        std::shared_ptr<const engine::MultiMeshInstance>(&cloud->instance(), [](const auto*) {})));
+
+    engine::Camera3D cam;
+    cam.look_at_from({5.0f, 9.0f, 17.0f}, {-1.0f, 1.0f, 1.0f});
+    renderer->render(world, cam, view());
+    EXPECT_EQ(renderer->program_failures(), 0);
+    const engine::Image img = read(target, W, H);
+    save(img, "fx_effects.png");
+
+    auto px = [&](const glm::vec3& p) {
+        const glm::vec2 s = cam.unproject_position(p, glm::vec2(W, H));
+        return img.get_pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    const glm::vec4 bare = px({2.0f, 0.0f, 9.0f});
+    // The gas is pale yellow over the dark ground.
+    const glm::vec4 gas = px({-7.0f, 1.2f, 3.0f});
+    EXPECT_GT(luma(gas), luma(bare) + 0.08f);
+    EXPECT_GT(gas.r + gas.g, 2.0f * gas.b + 0.05f);
+    // The truck's light body stands out; the dust is a brownish haze.
+    EXPECT_GT(luma(px(glm::vec3(truck->root * glm::vec4(0, 2.9f, -1.0f, 1)))), luma(bare) + 0.2f);
+    EXPECT_GT(luma(px({4.0f, 0.45f, 6.0f})), luma(bare) + 0.03f);
+}
+
+}  // namespace
+}  // namespace zk
