@@ -1,8 +1,12 @@
 #include "world/draw/district_builder.h"
 
 #include <chrono>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <random>
 #include <unordered_map>
 
+#include "engine/gfx/multi_mesh.h"
 #include "engine/res/resources.h"
 #include "world/draw/mesh_bucket.h"
 #include "world/world_data.h"
@@ -165,6 +169,45 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
             l->visible = false;
             node->lamp_lights.push_back(std::move(l));
         }
+
+    // Falling rain: drops at random spots of a 40 m square, phase and speed as instance data.
+    const std::string kind = look.rain_kind();
+    if (look.weather == "rain" && kind != "after") {
+        const int drops = static_cast<int>(std::lround(2400.0 * (kind == "heavy"     ? 2.2
+                                                                 : kind == "thunder" ? 1.4
+                                                                                     : 1.0)));
+        auto quad = std::make_shared<engine::Mesh>();
+        engine::MeshData q;
+        q.positions = {{-0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}};
+        q.indices = {0, 1, 2, 0, 2, 3};
+        node->rain_mat =
+            std::make_shared<engine::ShaderMaterial>(engine::Shader::load("world/shaders/rain.glsl"));
+        node->rain_mat->set_param("opacity", kind == "drizzle" ? 0.2f : 0.26f);
+        node->rain_mat->set_param("len", kind == "drizzle" ? 0.7f : 1.0f);
+        node->rain_mat->render_priority = 4;
+        quad->add_surface(std::move(q), node->rain_mat);
+        auto mm = std::make_shared<engine::MultiMesh>();
+        mm->mesh = quad;
+        mm->use_custom_data = true;
+        mm->set_instance_count(drops);
+        std::mt19937 rng(777);
+        std::uniform_real_distribution<float> u(0.0f, 1.0f);
+        for (int i = 0; i < drops; i++) {
+            const float x = -20.0f + 40.0f * u(rng);
+            const float z = -20.0f + 40.0f * u(rng);
+            mm->set_instance_transform(i, glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.0f, z)));
+            const float a = u(rng);
+            const float b = u(rng);
+            mm->set_instance_custom_data(i, glm::vec4(a, b, 0.0f, 0.0f));
+        }
+        engine::Aabb box;
+        box.grow(glm::vec3(-30, -5, -30));
+        box.grow(glm::vec3(30, 35, 30));
+        mm->set_custom_aabb(box);
+        node->rain_node = std::make_shared<engine::MultiMeshInstance>();
+        node->rain_node->multimesh = std::move(mm);
+        node->rain_node->cast_shadow = false;
+    }
 
     // The stage's weather, then the tier's render settings.
     node->set_rain(look.weather == "rain" ? look.rain_kind() : std::string());

@@ -1,6 +1,7 @@
 #include "world/draw/district_node.h"
 
 #include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/view_3d.h"
@@ -47,6 +48,7 @@ void DistrictNode::attach() {
     for (auto* list : {&street_nodes, &bld_nodes, &prop_nodes, &box_nodes, &other_nodes})
         for (auto& m : *list) _world->add(m);
     for (auto& l : lamp_lights) _world->add(l);
+    if (rain_node) _world->add(rain_node);
     if (sun) _world->sun = sun;
     if (env) _world->environment = env;
     _in_world = true;
@@ -57,6 +59,7 @@ void DistrictNode::detach() {
     for (auto* list : {&street_nodes, &bld_nodes, &prop_nodes, &box_nodes, &other_nodes})
         for (auto& m : *list) _world->remove(m.get());
     for (auto& l : lamp_lights) _world->remove(l.get());
+    if (rain_node) _world->remove(rain_node.get());
     if (_world->sun == sun) _world->sun = nullptr;
     if (_world->environment == env) _world->environment = nullptr;
     _in_world = false;
@@ -116,12 +119,14 @@ void DistrictNode::set_time(const std::string& preset) {
         for (auto& l : lamp_lights) l->visible = false;
     set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     set_city_param("int_night", L.int_night);
+    if (rain_mat) rain_mat->set_param("color", glm::vec4(L.rain_color, 1.0f));
 }
 
 void DistrictNode::set_rain(const std::string& kind) {
     _d.set_rain(kind);  // the contract's wetness and the sink's "rain"
     set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     set_city_param("rain_time", 0.0f);
+    if (rain_node) rain_node->visible = _d.falling();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -194,6 +199,10 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
     // 1. Wind.
     _wind_t += dt;
     _wind = DistrictLight::wind(_wind_t);
+    if (rain_mat) {
+        rain_mat->set_param("wind", _wind);
+        rain_mat->set_param("time", static_cast<float>(_wind_t));
+    }
     // 2. Rain clock.
     if (_d.falling()) set_city_param("rain_time", static_cast<float>(_wind_t));
     // 3. Without a camera the view-driven steps wait.
@@ -204,6 +213,14 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
         env->fog_end = _view.fog_end;
     }
     if (_d.dbg().vfog) set_city_param("fog_range", glm::vec2(_view.fog_begin, _view.fog_end));
+    // 12. The rain box follows the view point and grows with the visible height.
+    if (rain_node && _d.falling()) {
+        rain_node->transform =
+            glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(_view.target.x, 0.0f, _view.target.z)),
+                       glm::vec3(_view.rain_scale));
+        rain_node->visible = _view.rain_shown;
+    }
+    // 13. The shadow range also uses the visible height, rain or not.
     if (sun && sun->shadows) sun->shadow_max_distance = _view.shadow_range;
     if (_light.lamps_lit && !lamp_lights.empty()) place_lamp_lights(dt);
 }

@@ -65,6 +65,9 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     static constexpr int LAMP_LIGHTS = 6;
     static constexpr float LAMP_OMNI_E = 1.0f;
     static constexpr double LAMP_SORT_S = 0.25;  // the nearest lamps are found again this often
+    // Falling rain (only when rain falls): the drops of a 40 m box kept over the view point.
+    std::shared_ptr<engine::ShaderMaterial> rain_mat;
+    std::shared_ptr<engine::MultiMeshInstance> rain_node;
     std::shared_ptr<engine::DirectionalLight> sun;
     std::shared_ptr<engine::Environment> env;
     CityStats stats;

@@ -203,6 +203,34 @@ TEST_F(DistrictBuild, LampLightsFollowTheNearestHeadsAndGoOutInTheOverview) {
     for (const auto& l : day.node->lamp_lights) EXPECT_FALSE(l->visible);
 }
 
+TEST_F(DistrictBuild, RainFallsOnlyWhenTheLookRainsAndFollowsTheViewPoint) {
+    EXPECT_FALSE(
+        make(WorldData::STAGE01_LOOK, "base", 2, &world).node->rain_node);  // "after": wet, nothing falls
+    StageLook storm;
+    storm.time = "night";
+    storm.weather = "rain";
+    storm.rain = "thunder";
+    Built b = make(storm, "base", 2, &world);
+    ASSERT_TRUE(b.node && b.node->rain_node);
+    EXPECT_EQ(b.node->rain_node->multimesh->instance_count(), 3360);
+    EXPECT_EQ(b.node->preset(), "rain");
+    EXPECT_FLOAT_EQ(*b.node->rain_mat->param("opacity")->get<float>(), 0.26f);
+    engine::Camera3D cam;
+    cam.position = glm::vec3(10, 40.9f, 40);
+    cam.basis = glm::mat3(glm::vec3(1, 0, 0), glm::normalize(glm::vec3(0, 1, -1)),
+                          glm::normalize(glm::vec3(0, 1, 1)));
+    cam.fov = 30.0f;
+    b.node->frame(0.02, &cam);
+    const auto v = b.node->last_view();
+    EXPECT_TRUE(b.node->rain_node->visible);
+    EXPECT_NEAR(b.node->rain_node->transform[3].x, v.target.x, 1e-4);
+    EXPECT_NEAR(b.node->rain_node->transform[0].x, v.rain_scale, 1e-5);
+    EXPECT_GT(v.rain_scale, 1.0f);
+    cam.fov = 7.0f;  // the overview hides it
+    b.node->frame(0.02, &cam);
+    EXPECT_FALSE(b.node->rain_node->visible);
+}
+
 TEST(DistrictLight, PresetTable) {
     struct Row {
         const char* preset;

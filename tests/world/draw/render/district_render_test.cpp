@@ -24,7 +24,8 @@ class DistrictRender : public GlFixture {
     }
 
     // The district of a look, drawn from the camera the battle starts with.
-    engine::Image shoot(const StageLook& look, const std::string& name, engine::Camera3D& cam_out) {
+    engine::Image shoot(const StageLook& look, const std::string& name, engine::Camera3D& cam_out,
+                        bool hide_rain = false) {
         auto d = District::make_headless(look, "base", 2);
         auto node = DistrictBuilder::build(*d, look, &world);
         EXPECT_TRUE(node);
@@ -39,6 +40,7 @@ class DistrictRender : public GlFixture {
         rig.pose();
         node->frame(1.0 / 60.0, &rig.cam);
         d->set_cutaway(rig.target, V3(rig.cam.position));
+        if (hide_rain && node->rain_node) node->rain_node->visible = false;
         renderer->render(world, rig.cam, view());
         cam_out = rig.cam;
         engine::Image img = read(target, W, H);
@@ -80,20 +82,39 @@ TEST_F(DistrictRender, BaseDistrictByDayFromTheDefaultCamera) {
 TEST_F(DistrictRender, WetNightShowsLitWindowsAndLamps) {
     ASSERT_TRUE(dev);
     engine::Camera3D cam;
+    const engine::Image day = shoot(StageLook{}, "district_day.png", cam);
     const engine::Image img = shoot(WorldData::STAGE01_LOOK, "district_night.png", cam);
     // At night the picture is darker overall but has warm bright spots (rooms, lamp heads).
     int warm = 0;
-    float lum = 0;
+    float lum = 0, lum_day = 0;
     int n = 0;
     for (int y = 0; y < H; y += 2)
         for (int x = 0; x < W; x += 2) {
             const glm::vec4 c = img.get_pixel(x, y);
             lum += engine::test::luma(c);
+            lum_day += engine::test::luma(day.get_pixel(x, y));
             n++;
             warm += c.r > 0.45f && c.r > c.b + 0.12f ? 1 : 0;
         }
-    EXPECT_LT(lum / n, 0.35f);
+    EXPECT_LT(lum, lum_day);
     EXPECT_GT(warm, 3);
+}
+
+TEST_F(DistrictRender, StormDrawsFallingRainOverTheStreets) {
+    ASSERT_TRUE(dev);
+    StageLook storm;
+    storm.time = "night";
+    storm.weather = "rain";
+    storm.rain = "heavy";
+    engine::Camera3D cam;
+    const engine::Image with = shoot(storm, "district_storm.png", cam);
+    const engine::Image without = shoot(storm, "district_storm_dry.png", cam, true);
+    int changed = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++)
+            changed += glm::length(with.get_pixel(x, y) - without.get_pixel(x, y)) > 0.02f ? 1 : 0;
+    EXPECT_GT(changed, W * H / 200) << "the drops show";
+    EXPECT_LT(changed, W * H / 2) << "the drops are thin streaks, not a veil";
 }
 
 }  // namespace
