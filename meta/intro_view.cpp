@@ -83,10 +83,16 @@ void draw_person(engine::Canvas& ci, engine::Rect2 r, std::string_view id) {
     const V4 skin = MetaUI::hex("#b98a6a");
     const float w = r.size.x, ht = r.size.y;
     const F2 o = r.pos;
-    const F2 body[6] = {o + F2(w * 0.5f, ht * 0.27f), o + F2(w * 0.86f, ht * 0.36f), o + F2(w * 0.96f, ht),
-                        o + F2(w * 0.04f, ht),        o + F2(w * 0.14f, ht * 0.36f), o + F2(w * 0.5f, ht * 0.27f)};
-    const V4 bc[6] = {suit, suit, suit * 0.6f, suit * 0.6f, suit, suit};
+    const V4 low = {suit.r * 0.6f, suit.g * 0.6f, suit.b * 0.6f, 1.0f};
+    const F2 body[5] = {o + F2(w * 0.5f, ht * 0.27f), o + F2(w * 0.86f, ht * 0.36f), o + F2(w * 0.96f, ht),
+                        o + F2(w * 0.04f, ht), o + F2(w * 0.14f, ht * 0.36f)};
+    const V4 bc[5] = {suit, suit, low, low, suit};
     ci.draw_polygon(body, bc);
+    // Shirt and tie.
+    const F2 shirt[3] = {o + F2(w * 0.42f, ht * 0.28f), o + F2(w * 0.58f, ht * 0.28f), o + F2(w * 0.5f, ht * 0.42f)};
+    const V4 sc[3] = {MetaUI::hex("#d8dde0"), MetaUI::hex("#d8dde0"), MetaUI::hex("#d8dde0")};
+    ci.draw_polygon(shirt, sc);
+    ci.draw_rect({o + F2(w * 0.485f, ht * 0.3f), {w * 0.03f, ht * 0.1f}}, MetaUI::hex("#7a1f24"));
     ci.draw_rect({o + F2(w * 0.44f, ht * 0.22f), {w * 0.12f, ht * 0.08f}}, skin * 0.85f);
     MetaUI::disc(ci, o + F2(w * 0.5f, ht * 0.16f), w * 0.14f, skin, 20);
 }
@@ -372,7 +378,7 @@ void Intro::build_ui() {
 
     // Dialogue box: a holder with the panel, the purpose tab and the frame decoration.
     _box = plain(holder, "DialogBox");
-    auto panel = MetaUI::panel(MetaUI::box(MetaUI::hex("#081114e6"), MetaUI::alpha(MetaUI::TEAL, 0.28f), 1,
+    auto panel = MetaUI::panel(MetaUI::box(MetaUI::hex("#081114ed"), MetaUI::alpha(MetaUI::TEAL, 0.28f), 1,
                                            {0, 0, 0, 0}, {24, 18, 24, 14}));
     panel->mouse_filter = engine::MouseFilter::Ignore;
     auto col = MetaUI::vbox(10);
@@ -391,7 +397,9 @@ void Intro::build_ui() {
                                                            t, {{0, 0}, s}, {{(W - side) * 0.52f, (H - side) * 0.06f}, {side, side}});
                                                    } else if (!_face_who.empty()) {
                                                        ci.draw_rect({{0, 0}, s}, MetaUI::hex("#0d1a1e"));
+                                                       ci.push_clip({{0, 0}, s});
                                                        draw_person(ci, {{-s.x * 0.6f, s.y * 0.05f}, {s.x * 2.2f, s.y * 3.3f}}, _face_who);
+                                                       ci.pop_clip();
                                                    }
                                                    ci.draw_rect({{0.75f, 0.75f}, s - F2(1.5f)}, MetaUI::TEAL, false, 1.5f);
                                                },
@@ -420,6 +428,8 @@ void Intro::build_ui() {
         auto foot = MetaUI::hbox(16);
         _hint = MetaUI::wrap(MetaUI::put(foot.get(), MetaUI::lbl("", 13, MetaUI::MUTED, font(500))));
         _hint->size_flags_h = engine::SIZE_EXPAND_FILL;
+        // The Persian key hint starts with Latin key names: keep its paragraph right to left.
+        _hint->set_text_direction(e ? engine::LabelDirection::LTR : engine::LabelDirection::RTL);
         auto nb = MetaUI::box(V4(0.0f), MetaUI::TEAL, 1, {0, 0, 0, 0});
         auto nh = MetaUI::box(MetaUI::alpha(MetaUI::TEAL, 0.14f), MetaUI::TEAL, 1, {0, 0, 0, 0});
         Label* nl = nullptr;
