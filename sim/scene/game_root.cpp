@@ -23,6 +23,7 @@
 #include "sim/scene/world_district_source.h"
 #include "sim/sfx_service.h"
 #include "sim/water_cannon.h"
+#include "world/draw/district_builder.h"
 
 namespace zk {
 
@@ -119,10 +120,18 @@ void GameRoot::choose_stage() {
     _loadout = std::move(b.loadout);
 }
 
-// No district builder exists yet: the stage's generated district, drawn by the stand-in.
+// The stage's generated district, drawn by the district builder; the stand-in draws it when the
+// city kit cannot be read (and draws the site discs, which the drawn district lacks).
 void GameRoot::build_district() {
     _world = WorldDistrictSource::for_stage(_stage.id, _stage.look);
-    _district_view = emplace_child<StandInDistrict>(_world->district());
+    if (!use_stub_world) {
+        if (std::unique_ptr<DistrictNode> d =
+                DistrictBuilder::build(_world->district(), WorldDistrictSource::look_for(_stage.id, _stage.look)))
+            _drawn = static_cast<DistrictNode*>(add_child(std::move(d)));
+        else
+            engine::log_text("GameRoot: the city kit could not be read; the district is drawn by its stand-in");
+    }
+    _district_view = emplace_child<StandInDistrict>(_world->district(), nullptr, _drawn != nullptr);
 }
 
 // No instanced character renderer exists yet: the stand-in bodies.
@@ -216,7 +225,7 @@ void GameRoot::_process(double dt) {
     t = Clock::now();
     District& d = _world->district();
     d.set_cutaway(_rig->target, V3(_rig->cam.position));
-    _district_view->apply_cut(d.cut());
+    if (!_drawn) _district_view->apply_cut(d.cut());
     d.update(dt);
     _district_view->update_sites(_sim->sites);
     us[3] = us_since(t);

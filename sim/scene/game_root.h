@@ -25,6 +25,7 @@ namespace zk {
 class BattleHud;
 class CameraRig;
 class CrowdView;
+class DistrictNode;
 class DistrictView;
 class InputCtl;
 class StandInDistrict;
@@ -92,7 +93,8 @@ private:
     InputCtl* _input = nullptr;
     BattleHud* _hud = nullptr;
     std::unique_ptr<WorldDistrictSource> _world;  // the stage's generated district (contract)
-    StandInDistrict* _district_view = nullptr;    // its stand-in drawing
+    DistrictNode* _drawn = nullptr;               // its drawing, when the city kit could be read
+    StandInDistrict* _district_view = nullptr;    // else its stand-in drawing (or just the site discs)
     CrowdView* _renderer = nullptr;
     StandInCrowd* _stand_in_crowd = nullptr;      // the renderer when it is the stand-in
     FxView* _fx = nullptr;                        // the effects layer "Fx"

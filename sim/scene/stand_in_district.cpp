@@ -96,9 +96,12 @@ std::map<std::pair<long, long>, Piece> pieces_of(const CityLayout& L) {
 
 }  // namespace
 
-StandInDistrict::StandInDistrict(District& district, engine::RenderWorld* world)
-    : Node("District"), _world(world ? world : &engine::View3D::main().world) {
-    build(district);
+StandInDistrict::StandInDistrict(District& district, engine::RenderWorld* world, bool sites_only)
+    : Node(sites_only ? "SiteDiscs" : "District"),
+      _world(world ? world : &engine::View3D::main().world),
+      _sites_only(sites_only) {
+    if (!sites_only) build(district);
+    build_sites(district);
 }
 
 StandInDistrict::~StandInDistrict() = default;
@@ -166,8 +169,10 @@ void StandInDistrict::build(District& d) {
         }
         if (!boxes.positions.empty()) mesh_of(std::move(boxes));
     }
+}
 
-    // Site discs, each with its own colour.
+// Site discs, each with its own colour.
+void StandInDistrict::build_sites(const District& d) {
     for (const DistrictSiteEntry& s : d.sites()) {
         auto mat = std::make_shared<engine::UnshadedMaterial>();
         mat->color = SITE_HELD;
@@ -209,6 +214,7 @@ int StandInDistrict::hidden_count() const {
 void StandInDistrict::_enter_tree() {
     for (auto& m : _meshes) _world->add(m);
     for (auto& m : _sites) _world->add(m);
+    if (_sites_only) return;
     // Light the view when nothing else has.
     if (!_world->sun) {
         _sun = std::make_shared<engine::DirectionalLight>();

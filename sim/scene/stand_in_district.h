@@ -26,7 +26,8 @@ class District;
 class StandInDistrict : public engine::Node {
 public:
     // Instances join this world while the node is in the tree (the main 3D view's by default).
-    explicit StandInDistrict(District& district, engine::RenderWorld* world = nullptr);
+    // sites_only: the district is drawn elsewhere; only the site discs are added (node "SiteDiscs").
+    explicit StandInDistrict(District& district, engine::RenderWorld* world = nullptr, bool sites_only = false);
     ~StandInDistrict() override;
 
     // Disc colours follow each site's progress; sites not in play are hidden.
@@ -44,6 +45,7 @@ protected:
 
 private:
     void build(District& d);
+    void build_sites(const District& d);
 
     engine::RenderWorld* _world;
     std::vector<std::shared_ptr<engine::MeshInstance>> _meshes;  // ground, streets, boxes
@@ -53,6 +55,7 @@ private:
     std::shared_ptr<engine::DirectionalLight> _sun;    // ours, when the view had none
     std::shared_ptr<engine::Environment> _env;
     int _boxes = 0;
+    bool _sites_only = false;
 };
 
 }  // namespace zk

@@ -8,11 +8,21 @@ WorldDistrictSource::WorldDistrictSource(std::unique_ptr<District> district) : _
     if (!_d) _d = District::make_headless(StageLook{}, "base");
 }
 
-std::unique_ptr<WorldDistrictSource> WorldDistrictSource::for_stage(int stage_id, const engine::Json& look) {
+namespace {
+engine::Json stage_record(int stage_id, const engine::Json& look) {
     engine::Json stage{{"id", stage_id}};
     if (look.is_object() && !look.empty()) stage["look"] = look;
-    const StageLook l = StageLook::from_json(WorldData::look_of(stage));
-    return std::make_unique<WorldDistrictSource>(District::make_headless(l, WorldData::district_of(stage)));
+    return stage;
+}
+}  // namespace
+
+StageLook WorldDistrictSource::look_for(int stage_id, const engine::Json& look) {
+    return StageLook::from_json(WorldData::look_of(stage_record(stage_id, look)));
+}
+
+std::unique_ptr<WorldDistrictSource> WorldDistrictSource::for_stage(int stage_id, const engine::Json& look) {
+    return std::make_unique<WorldDistrictSource>(
+        District::make_headless(look_for(stage_id, look), WorldData::district_of(stage_record(stage_id, look))));
 }
 
 std::vector<std::vector<V2>> WorldDistrictSource::obstacle_polys() const {

@@ -19,6 +19,8 @@ class WorldDistrictSource : public DistrictView {
     // else the fallback look of the stage id) without any geometry.
     static std::unique_ptr<WorldDistrictSource> for_stage(int stage_id,
                                                           const engine::Json& look = engine::Json());
+    // The stage look the district of for_stage is generated from (and drawn with).
+    static StageLook look_for(int stage_id, const engine::Json& look = engine::Json());
 
     District& district() { return *_d; }
     const District& district() const { return *_d; }

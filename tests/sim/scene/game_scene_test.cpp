@@ -38,6 +38,7 @@ protected:
         auto node = std::make_unique<GameRoot>();
         root = node.get();
         root->with_hud = false;
+        root->use_stub_world = true;  // the stand-in district, whatever content is at hand
         tree.set_current_scene(std::move(node));
         rig = root->rig();
         input = root->input();
