@@ -250,20 +250,20 @@ uint16_t fixed16(float v) {
 
 struct ClipDef {
     const char* name;
-    float length;
+    double length;
     bool loop;
 };
 
 // The battle's twenty animations with the lengths the battle model assumes for them.
 const ClipDef CLIPS[] = {
-    {"idle", 2.0f, true},      {"walk", 1.05f, true},        {"run", 0.72f, true},        {"brace", 2.0f, true},
-    {"bang", 0.91f, false},    {"strike", 1.0f, false},      {"aim", 2.0f, true},         {"shoot", 1.5f, false},
-    {"toss", 1.5f, false},     {"chant", 2.4f, true},        {"throw", 1.8f, false},      {"fall", 1.2f, false},
-    {"lie", 3.0f, true},       {"kneel", 2.0f, true},        {"cuffed_walk", 1.05f, true}, {"cuffed_idle", 2.0f, true},
-    {"flinch", 0.5f, false},   {"cough", 1.6f, true},        {"cough_knees", 2.0f, true}, {"stagger", 0.8f, false},
+    {"idle", 2.0, true},      {"walk", 1.05, true},        {"run", 0.72, true},        {"brace", 2.0, true},
+    {"bang", 0.91, false},    {"strike", 1.0, false},      {"aim", 2.0, true},         {"shoot", 1.5, false},
+    {"toss", 1.5, false},     {"chant", 2.4, true},        {"throw", 1.8, false},      {"fall", 1.2, false},
+    {"lie", 3.0, true},       {"kneel", 2.0, true},        {"cuffed_walk", 1.05, true}, {"cuffed_idle", 2.0, true},
+    {"flinch", 0.5, false},   {"cough", 1.6, true},        {"cough_knees", 2.0, true}, {"stagger", 0.8, false},
 };
 
-Json events_of(const std::string& clip, float len) {
+Json events_of(const std::string& clip, double len) {
     Json e = Json::object();
     if (clip == "walk" || clip == "cuffed_walk") e["footsteps"] = {0.0, 0.525};
     if (clip == "run") e["footsteps"] = {0.0, 0.36};
@@ -279,7 +279,7 @@ Json events_of(const std::string& clip, float len) {
 void bake_clips(CrowdKindData& k, const std::vector<std::string>& variants, bool police) {
     struct Job {
         std::string name, clip, variant;
-        float length;
+        double length;
         bool loop;
     };
     std::vector<Job> jobs;
