@@ -36,8 +36,6 @@ size_t& kit_load_count() {
     return n;
 }
 
-constexpr float GROUND_MARGIN = 90.0f;  // the ground reaches past the city so no edge shows
-
 }  // namespace
 
 const engine::Json& DistrictBuilder::_json(const std::string& name) {
@@ -121,33 +119,10 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     // City chunks and ground heights.
     node->stats = _city(d, *node, kit_info);
 
-    // Ground under and around the city, below the road surface.
-    {
-        const GroundRect r = d.minimap_rect().value_or(d.bounds());
-        MeshBucket g;
-        const float x0 = static_cast<float>(r.x) - GROUND_MARGIN,
-                    x1 = static_cast<float>(r.x + r.w) + GROUND_MARGIN;
-        const float z0 = static_cast<float>(r.z) - GROUND_MARGIN,
-                    z1 = static_cast<float>(r.z + r.d) + GROUND_MARGIN;
-        const float y = -0.03f;
-        // Clockwise seen from above, as all city geometry.
-        const std::vector<glm::vec3> P{{x0, y, z0}, {x1, y, z0}, {x1, y, z1},
-                                       {x0, y, z0}, {x1, y, z1}, {x0, y, z1}};
-        std::vector<glm::vec2> T;
-        for (const glm::vec3& p : P) T.emplace_back(p.x / 3.0f, p.z / 3.0f);
-        g.add_tris(P, std::vector<glm::vec3>(P.size(), glm::vec3(0, 1, 0)), T,
-                   glm::vec4(0.42f, 0.4f, 0.37f, 1.0f),
-                   KitWord::material(layer("urban/concrete_raw_v3", 0), 0.95, 0.0, WorldData::K_WALK),
-                   std::vector<uint32_t>(P.size(), KitWord::BIT));
-        auto mesh = std::make_shared<engine::Mesh>();
-        g.commit(*mesh, glm::vec3(0.0f), false, MeshBucket::LOD_FAR, node->city_mats["opaque"]);
-        auto mi = std::make_shared<engine::MeshInstance>();
-        mi->mesh = std::move(mesh);
-        mi->cast_shadow = false;
-        mi->layers = DistrictNode::STREET_LAYER;
-        node->other_nodes.push_back(mi);
-    }
     const double ms_merge = ms_since(t0) - ms_layout;
+
+    // Ground disc, harbour water and outskirts.
+    _dressing(d, *node, [&](const char* name) { return layer(name, 0); });
 
     // Sky, environment and sun.
     node->env = std::make_shared<engine::Environment>();

@@ -7,6 +7,7 @@
 // Kit pieces and tables are read from the world content folder once per process and shared by
 // every later build. district_city.cpp: the chunk merge, far boxes and ground raster.
 #include <array>
+#include <functional>
 #include <glm/glm.hpp>
 #include <map>
 #include <memory>
@@ -62,6 +63,25 @@ class DistrictBuilder {
     static glm::mat4 placement(const LayoutPlacement& p);
     // Tone 0..4 of a building, a function of its id alone.
     static int tone_of(int bid);
+
+    // Two triangles of a quad, wound so that (b - a) x (c - a) points against the normal n.
+    static void _quad(std::vector<glm::vec3>& P, std::vector<glm::vec3>& N, std::vector<glm::vec2>& T,
+                      const glm::vec3 (&c)[4], const glm::vec3& n, const glm::vec2 (&t)[4]);
+
+    // The outskirts ring: street squares and plain boxes around the city rectangle, up to the
+    // land limit x (the harbour's quay). The same for every build of a district.
+    struct OutskirtsBox {
+        double x = 0, z = 0, w = 0, d = 0, h = 0, turn = 0;
+        glm::vec3 colour{1.0f};
+    };
+    struct OutskirtsPlan {
+        std::vector<glm::dvec2> streets;
+        std::vector<OutskirtsBox> boxes;
+    };
+    static OutskirtsPlan outskirts_plan(const std::string& district_id, double land_x);
+    // The ground disc, the harbour's water and the outskirts (the base and emergency dressing
+    // meshes are not built yet).
+    static void _dressing(District& d, DistrictNode& node, const std::function<int(const char*)>& layer);
 
     // The chunk merge: fills the raster, cut boxes and the node's chunk lists. Runs without GL.
     static CityStats _city(District& d, DistrictNode& node, const engine::Json& kit_info);

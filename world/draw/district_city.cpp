@@ -36,9 +36,10 @@ const std::vector<uint32_t>* list_of(const std::map<std::string, std::vector<uin
     return it == m.end() ? nullptr : &it->second;
 }
 
-// Two triangles of a quad, wound so that (b - a) x (c - a) points against the normal.
-void quad(std::vector<glm::vec3>& P, std::vector<glm::vec3>& N, std::vector<glm::vec2>& T,
-          const glm::vec3 (&c)[4], const glm::vec3& n, const glm::vec2 (&t)[4]) {
+}  // namespace
+
+void DistrictBuilder::_quad(std::vector<glm::vec3>& P, std::vector<glm::vec3>& N, std::vector<glm::vec2>& T,
+                            const glm::vec3 (&c)[4], const glm::vec3& n, const glm::vec2 (&t)[4]) {
     const bool along = glm::dot(glm::cross(c[1] - c[0], c[2] - c[0]), n) > 0.0f;
     static const int ORDER[2][6] = {{0, 1, 2, 0, 2, 3}, {0, 2, 1, 0, 3, 2}};
     for (int i : ORDER[along ? 1 : 0]) {
@@ -47,8 +48,6 @@ void quad(std::vector<glm::vec3>& P, std::vector<glm::vec3>& N, std::vector<glm:
         T.push_back(t[i]);
     }
 }
-
-}  // namespace
 
 glm::mat4 DistrictBuilder::placement(const LayoutPlacement& p) {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(p.x, 0.0, p.z));
@@ -171,7 +170,7 @@ void DistrictBuilder::_far_box(MeshBucket& b, const KitMesh& k, const glm::mat4&
         const float L = glm::length(e) / 3.0f, H = (top[i].y - a.y) / 3.0f;
         const glm::vec3 q[4] = {a, c, top[(i + 1) % 4], top[i]};
         const glm::vec2 t[4] = {{0, 0}, {L, 0}, {L, H}, {0, H}};
-        quad(P, N, T, q, n, t);
+        _quad(P, N, T, q, n, t);
     }
     if (!P.empty()) b.add_tris(P, N, T, w.wall_col, w.wall, std::vector<uint32_t>(P.size(), building_word));
     P.clear();
@@ -179,7 +178,7 @@ void DistrictBuilder::_far_box(MeshBucket& b, const KitMesh& k, const glm::mat4&
     T.clear();
     glm::vec2 t[4];
     for (int i = 0; i < 4; i++) t[i] = glm::vec2(top[i].x, top[i].z) / 3.0f;
-    quad(P, N, T, top, glm::vec3(0, 1, 0), t);
+    _quad(P, N, T, top, glm::vec3(0, 1, 0), t);
     b.add_tris(P, N, T, w.roof_col, w.roof, std::vector<uint32_t>(P.size(), building_word));
 }
 

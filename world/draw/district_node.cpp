@@ -213,6 +213,8 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
         env->fog_end = _view.fog_end;
     }
     if (_d.dbg().vfog) set_city_param("fog_range", glm::vec2(_view.fog_begin, _view.fog_end));
+    // 11. The outskirts show in the overview.
+    if (outskirts) outskirts->visible = _view.outskirts;
     // 12. The rain box follows the view point and grows with the visible height.
     if (rain_node && _d.falling()) {
         rain_node->transform =

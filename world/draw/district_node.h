@@ -24,6 +24,7 @@ struct CityStats {
     int tris = 0, tris_lo = 0, tris_far = 0;
     std::map<std::string, std::array<int, 3>> per_class;  // class (or "box") -> full, reduced, far
     int far_boxes = 0;
+    int tris_dressing = 0;
     double ms_layout = 0, ms_merge = 0, ms_total = 0;
 };
 
@@ -65,6 +66,9 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     static constexpr int LAMP_LIGHTS = 6;
     static constexpr float LAMP_OMNI_E = 1.0f;
     static constexpr double LAMP_SORT_S = 0.25;  // the nearest lamps are found again this often
+    // The outskirts ring (hidden until the far overview) and the harbour's sea.
+    std::shared_ptr<engine::MeshInstance> outskirts, water_node;
+    int outskirts_boxes = 0, outskirts_streets = 0;
     // Falling rain (only when rain falls): the drops of a 40 m box kept over the view point.
     std::shared_ptr<engine::ShaderMaterial> rain_mat;
     std::shared_ptr<engine::MultiMeshInstance> rain_node;

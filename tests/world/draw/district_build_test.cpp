@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "engine/gfx/shader.h"
 #include "engine/res/resources.h"
@@ -229,6 +230,54 @@ TEST_F(DistrictBuild, RainFallsOnlyWhenTheLookRainsAndFollowsTheViewPoint) {
     cam.fov = 7.0f;  // the overview hides it
     b.node->frame(0.02, &cam);
     EXPECT_FALSE(b.node->rain_node->visible);
+}
+
+TEST(DistrictOutskirts, RingCountsAndTheFirstBoxPerDistrict) {
+    struct Row {
+        const char* id;
+        size_t streets, boxes;
+    };
+    const double INF = std::numeric_limits<double>::infinity();
+    for (const Row& r : {Row{"base", 118, 197}, Row{"emergency", 112, 204}}) {
+        const auto plan = DistrictBuilder::outskirts_plan(r.id, INF);
+        EXPECT_EQ(plan.streets.size(), r.streets) << r.id;
+        EXPECT_EQ(plan.boxes.size(), r.boxes) << r.id;
+    }
+    const auto base = DistrictBuilder::outskirts_plan("base", INF);
+    const auto& b = base.boxes.front();
+    EXPECT_NEAR(b.x, -84.007, 1e-3);
+    EXPECT_NEAR(b.z, -95.830, 1e-3);
+    EXPECT_NEAR(b.w, 10.201, 1e-3);
+    EXPECT_NEAR(b.d, 11.752, 1e-3);
+    EXPECT_NEAR(b.h, 14.284, 1e-3);
+    EXPECT_NEAR(b.turn, 3.14159265 / 2, 1e-6);
+}
+
+TEST_F(DistrictBuild, HarbourStopsGroundAndOutskirtsAtTheQuay) {
+    Built h = make({}, "harbour", 2, &world);
+    ASSERT_TRUE(h.node);
+    ASSERT_TRUE(h.d->layout->dressing.qx);
+    const double qx = *h.d->layout->dressing.qx;
+    const auto plan = DistrictBuilder::outskirts_plan("harbour", qx);
+    EXPECT_EQ(plan.streets.size(), 71u);
+    EXPECT_EQ(plan.boxes.size(), 114u);
+    for (const auto& s : plan.streets) EXPECT_LE(s.x + 6, qx);
+    EXPECT_EQ(h.node->outskirts_streets, 71);
+    EXPECT_TRUE(h.node->water_node);
+    // The ground disc stops at the quay line.
+    const auto& disc = h.node->other_nodes.front()->mesh->surface(0).data;
+    for (const glm::vec3& p : disc.positions) EXPECT_LE(p.x, qx + 1e-4);
+    // The base has no sea; its outskirts stay hidden in the game view and show in the overview.
+    Built b = make({}, "base", 2, &world);
+    ASSERT_TRUE(b.node && b.node->outskirts);
+    EXPECT_FALSE(b.node->water_node);
+    EXPECT_FALSE(b.node->outskirts->visible);
+    engine::Camera3D cam;
+    cam.position = glm::vec3(0, 200.9f, 0);
+    cam.basis = glm::mat3(glm::vec3(1, 0, 0), glm::vec3(0, 0, -1), glm::vec3(0, 1, 0));
+    cam.fov = 7.0f;
+    b.node->frame(0.02, &cam);
+    EXPECT_TRUE(b.node->outskirts->visible);
 }
 
 TEST(DistrictLight, PresetTable) {
