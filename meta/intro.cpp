@@ -258,7 +258,12 @@ void Intro::finish() {
     }
     auto tw = MetaUI::tween(_root);
     engine::ui_tween::alpha(*tw, _root, 0.0f, FADE_OUT);
-    tw->callback([this] { queue_free(); });
+    tw->callback([this] {
+        // Opened as a scene of its own (--scene=intro) it leads on to the home instead of an empty window.
+        engine::SceneTree* tree = get_tree();
+        if (tree && tree->current_scene() == this && tree->change_scene("home")) return;
+        queue_free();
+    });
 }
 
 void Intro::on_key(engine::UiEvent& e) {

@@ -252,6 +252,18 @@ TEST_F(IntroTest, LastSceneEntersTheMapAndFinishingSavesFadesAndFrees) {
     EXPECT_TRUE(gone);
 }
 
+TEST_F(IntroTest, AsItsOwnSceneTheBriefingLeadsOnToTheHome) {
+    engine::SceneTree::register_scene("home", [] { return std::make_unique<engine::Node>("TestHome"); });
+    auto i = std::make_unique<Intro>();
+    intro = i.get();
+    tree->set_current_scene(std::move(i));
+    seconds_to_start();
+    intro->finish();
+    frames(60);
+    ASSERT_NE(tree->current_scene(), nullptr);
+    EXPECT_EQ(tree->current_scene()->name(), "TestHome");
+}
+
 TEST_F(IntroTest, SkipSavesSeenButNoChoiceAndWorksDuringTheLeadIn) {
     open();
     frames(6);  // interface built, not yet started
