@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
+#include "meta/armory.h"
 #include "meta/home.h"
 #include "meta/intro.h"
 #include "meta/splash.h"
@@ -19,6 +20,7 @@ const char* const SCENES[] = {"splash", "home", "game", "intro", "armory"};
 
 const std::map<std::string, SceneClasses::Factory>& classes() {
     static const std::map<std::string, SceneClasses::Factory> table = {
+        {"Armory", [] { return std::make_unique<Armory>(); }},
         {"GameRoot", [] { return std::make_unique<GameRoot>(); }},
         {"Home", [] { return std::make_unique<Home>(); }},
         {"Intro", [] { return std::make_unique<Intro>(); }},
