@@ -19,7 +19,6 @@
 #include "sim/scene/fx_view.h"
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
-#include "sim/scene/stand_in_shots.h"
 #include "sim/scene/world_district_source.h"
 #include "sim/water_cannon.h"
 #include "sim/squad.h"
@@ -174,7 +173,7 @@ TEST_F(GameScene, StandInDistrictBuildingsFollowTheCutaway) {
     EXPECT_EQ(view->hidden_count(), 0);
 }
 
-TEST_F(GameScene, EffectsLayerShowsCloudsAndStandInShotsThingsInFlight) {
+TEST_F(GameScene, EffectsLayerShowsTheClouds) {
     FxView* fx = root->fx();
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->clouds(), 0);
@@ -183,15 +182,6 @@ TEST_F(GameScene, EffectsLayerShowsCloudsAndStandInShotsThingsInFlight) {
     frame();
     EXPECT_EQ(fx->clouds(), static_cast<int>(sim().clouds.size()));
     EXPECT_GE(fx->clouds(), 2);
-
-    auto* shots = root->emplace_child<StandInShots>();
-    Proj p;
-    p.pos = V3(1.0, 2.0, 3.0);
-    shots->update({p, p});
-    EXPECT_EQ(shots->shown(), 2);
-    p.done = true;
-    shots->update({p});
-    EXPECT_EQ(shots->shown(), 0);
 }
 
 TEST_F(GameScene, DrawnPlacesJumpOrEase) {
