@@ -66,7 +66,9 @@ public:
     float far_distance = 34.0f;     // below: level 1, beyond: 0
     float detail_distance = 11.0f;  // below (at level 2): detail pieces
     float cull_radius = 1.3f;
-    float view_aspect = 16.0f / 9.0f;  // width / height of the view, for the culling frustum
+    // Width / height of the view for the culling frustum; the default is wider than any screen
+    // (a wider frustum only draws a few more), set the view's own for tighter culls.
+    float view_aspect = 2.4f;
     int max_lod = 2;
     bool blob_shadows = true;
     bool real_shadows = false;
