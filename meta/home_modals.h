@@ -56,6 +56,8 @@ public:
                                                       std::shared_ptr<engine::StyleBox> style);
 
     static std::unique_ptr<engine::Control> dossier(Home* home);
+    // The training sheet's body: tabs over item cards or control rows (home_training.cpp).
+    static std::unique_ptr<engine::Control> training(Home* home);
     // The cards of the six forces in cols columns.
     static std::unique_ptr<engine::Control> intel(Home* home, int cols = 2);
     // The details of stage id: picture and brief, objectives with their reasons, six facts.

@@ -182,6 +182,27 @@ struct ArmStuff {
     TextRow n;
 };
 
+// A card of the training sheet: a line icon (svg, a MetaIcons name) or a picture (img, below
+// "assets"), the item's name, what it does (u) and when to use it (w).
+struct TrainItem {
+    std::string_view svg, img;
+    TextRow n, u, w;
+};
+
+// A controls row of the training sheet: its key caps ("–" stands for a range) and the action.
+struct TrainKey {
+    std::span<const TextRow> caps;
+    TextRow act;
+};
+
+// A tab of the training sheet: item cards or control rows, never both.
+struct TrainTab {
+    std::string_view k;
+    TextRow t;
+    std::span<const TrainItem> items;
+    std::span<const TrainKey> keys;
+};
+
 class MetaData {
   public:
     MetaData() = delete;
@@ -224,6 +245,11 @@ class MetaData {
     static const std::array<TextRow, 3> STAT_N;
     // The package path of an INTEL picture.
     static std::string intel_path(std::string_view img);
+
+    // Training sheet: its six tabs in order (meta_train.cpp).
+    static const std::array<TrainTab, 6> TRAIN;
+    // The tab with key k, the first tab for any other key.
+    static const TrainTab& train_tab(std::string_view k);
 
     // Look-ups by key; nullptr when there is no such row.
     static const Meter* meter(std::string_view k);
