@@ -9,6 +9,7 @@
 #include "engine/gfx/multi_mesh.h"
 #include "engine/res/resources.h"
 #include "world/draw/mesh_bucket.h"
+#include "world/draw/street_fires.h"
 #include "world/world_data.h"
 
 namespace zk {
@@ -144,6 +145,10 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
             l->visible = false;
             node->lamp_lights.push_back(std::move(l));
         }
+
+    // Street fires: always made, also without fires.
+    node->fires = node->emplace_child<StreetFires>(world);
+    node->fires->setup(d.layout->fires, d.q.value("fx", 2), tier == 2);
 
     // Falling rain: drops at random spots of a 40 m square, phase and speed as instance data.
     const std::string kind = look.rain_kind();

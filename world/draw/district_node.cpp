@@ -5,6 +5,7 @@
 
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/view_3d.h"
+#include "world/draw/street_fires.h"
 
 namespace zk {
 
@@ -203,8 +204,10 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
         rain_mat->set_param("wind", _wind);
         rain_mat->set_param("time", static_cast<float>(_wind_t));
     }
+    if (fires) fires->set_wind(_wind);
     // 2. Rain clock.
     if (_d.falling()) set_city_param("rain_time", static_cast<float>(_wind_t));
+    if (fires) fires->update(dt, cam, _wind_t * 1000.0);
     // 3. Without a camera the view-driven steps wait.
     if (!cam) return;
     _view = DistrictLight::view(cam->position, cam->forward(), cam->fov, _d.falling());

@@ -18,6 +18,8 @@
 
 namespace zk {
 
+class StreetFires;
+
 // Build statistics (diagnostics only).
 struct CityStats {
     int chunks = 0;
@@ -69,6 +71,8 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     // The outskirts ring (hidden until the far overview) and the harbour's sea.
     std::shared_ptr<engine::MeshInstance> outskirts, water_node;
     int outskirts_boxes = 0, outskirts_streets = 0;
+    // The street-fire visuals (a child node), fed the wind and the frame.
+    StreetFires* fires = nullptr;
     // Falling rain (only when rain falls): the drops of a 40 m box kept over the view point.
     std::shared_ptr<engine::ShaderMaterial> rain_mat;
     std::shared_ptr<engine::MultiMeshInstance> rain_node;
