@@ -287,7 +287,12 @@ void Intro::on_press(float css_y) {
 }
 
 void Intro::on_lang() {
-    if (!started || closing) return;
+    if (closing) return;
+    if (!started) {
+        // During the lead-in only the interface (the skip button) is up: relabel it.
+        if (_ui_built) build_ui();
+        return;
+    }
     const bool typing = !_type_done;
     if (typing) finish_type();
     build_ui();

@@ -333,4 +333,15 @@ TEST_F(IntroTest, LanguageSwitchShowsTheWholeLineInTheNewLanguage) {
     EXPECT_EQ(label(intro->ui_layer(), "رد کردن آموزش"), nullptr);
     EXPECT_EQ(intro->index, 0);
     EXPECT_EQ(intro->figures().size(), 2u);
+
+    // A switch during the lead-in relabels the skip button.
+    intro->finish();
+    frames(60);
+    open(false, "en");
+    frames(6);
+    ASSERT_FALSE(intro->started);
+    svc.i18n->set_lang("fa");
+    frames();
+    EXPECT_NE(label(intro->ui_layer(), "رد کردن آموزش"), nullptr);
+    EXPECT_EQ(label(intro->ui_layer(), "Skip tutorial"), nullptr);
 }
