@@ -74,6 +74,15 @@ std::unique_ptr<Control> rule() {
 
 vec4 Home::INK() { return MetaUI::hex("#e6eef0"); }
 
+void Home::strip_styles(engine::Button* b) {
+    for (const char* st : {"normal", "hover", "pressed", "focus", "hover_pressed", "disabled"})
+        b->add_stylebox_override(st, MetaUI::empty());
+}
+
+std::vector<vec2> Home::chamfer(vec2 sz, float cut) {
+    return {{cut, 0}, {sz.x, 0}, {sz.x, sz.y - cut}, {sz.x - cut, sz.y}, {0, sz.y}, {0, cut}};
+}
+
 Home::Home() : Control("Home") {}
 
 Home::~Home() = default;
@@ -580,8 +589,7 @@ void Home::modal(const std::string& kind, bool instant) {
 
     auto back = std::make_unique<engine::Button>("", "Backdrop");
     back->focus_mode = engine::FocusMode::None;
-    for (const char* st : {"normal", "hover", "pressed", "focus", "hover_pressed", "disabled"})
-        back->add_stylebox_override(st, MetaUI::empty());
+    strip_styles(back.get());
     back->set_meta("no_click", true);
     auto dim = DrawBox::make([](Control& c, Canvas& ci) { ci.draw_rect(Rect2({0, 0}, c.size()), MetaUI::hex("#04080a99")); });
     MetaUI::full(MetaUI::put(back.get(), std::move(dim)));

@@ -27,6 +27,7 @@
 #include "meta/data/text_pair.h"
 
 namespace zk::engine {
+class Button;
 class Font;
 class Label;
 class PanelContainer;
@@ -116,6 +117,11 @@ public:
     double dirty_until() const { return _dirty_until; }
     // Whether the effects overlay draws markers now (no sheet, armory or briefing up).
     bool markers_shown() const;
+
+    // Shared by the home's parts: a button that draws nothing of its own in any state, and the
+    // house outline of a w x h box with its top-left and bottom-right corners cut.
+    static void strip_styles(engine::Button* b);
+    static std::vector<glm::vec2> chamfer(glm::vec2 sz, float cut);
 
     // Services the home and its parts use; nullptr when missing.
     I18n* i18n() const;

@@ -74,11 +74,6 @@ DrawBox::Fn nine_fn(const std::string& name, MetaUI::Quad slice, MetaUI::Quad wi
     };
 }
 
-// Chamfered outline (top-left and bottom-right corners cut) of a w x h box.
-std::vector<vec2> chamfer(vec2 sz, float cut) {
-    return {{cut, 0}, {sz.x, 0}, {sz.x, sz.y - cut}, {sz.x - cut, sz.y}, {0, sz.y}, {0, cut}};
-}
-
 void stroke_poly(Canvas& ci, const std::vector<vec2>& pts, vec4 col, float w = 1.0f) {
     MetaUI::pline(ci, pts, w, col, true);
 }
@@ -88,7 +83,7 @@ std::unique_ptr<engine::MarginContainer> barbox(MetaUI::Quad pad, std::unique_pt
     auto m = MetaUI::margin(std::move(child), pad[3] + 1, pad[0] + 1, pad[1] + 1, pad[2] + 1);
     m->draw_fn = nine_fn("bar", {30, 30, 30, 30}, {12, 12, 12, 12}, [](Control& c, Canvas& ci) {
         ci.draw_rect(Rect2({0, 0}, c.size()), MetaUI::hex("#ffffff08"));
-        stroke_poly(ci, chamfer(c.size(), 6), MetaUI::hex("#35d9cb30"));
+        stroke_poly(ci, Home::chamfer(c.size(), 6), MetaUI::hex("#35d9cb30"));
     });
     return m;
 }
@@ -99,7 +94,7 @@ void draw_pic_or(Control& c, Canvas& ci, const std::string& name, vec4 stand_in,
         ci.draw_texture_rect(t, Rect2({0, 0}, c.size()), false, mod);
         return;
     }
-    ci.draw_fan(chamfer(c.size(), std::min(6.0f, c.size().y * 0.25f)), std::span<const vec4>(&stand_in, 1));
+    ci.draw_fan(Home::chamfer(c.size(), std::min(6.0f, c.size().y * 0.25f)), std::span<const vec4>(&stand_in, 1));
 }
 
 }  // namespace
@@ -209,8 +204,7 @@ std::unique_ptr<engine::Button> HomeCard::start_button(int id, bool locked, bool
     const bool en = i && i->is_en();
     auto b = std::make_unique<engine::Button>("", "StartButton");
     b->focus_mode = engine::FocusMode::None;
-    for (const char* st : {"normal", "hover", "pressed", "focus", "hover_pressed", "disabled"})
-        b->add_stylebox_override(st, MetaUI::empty());
+    Home::strip_styles(b.get());
     b->set_custom_minimum_size({0, BTN_H});
     b->set_disabled(locked);
     b->set_meta("no_click", true);
@@ -222,7 +216,7 @@ std::unique_ptr<engine::Button> HomeCard::start_button(int id, bool locked, bool
             return;
         }
         const vec2 s = c.size();
-        const auto pts = chamfer(s, 10);
+        const auto pts = Home::chamfer(s, 10);
         std::vector<vec4> cols;
         for (const vec2& p : pts)
             cols.push_back(glm::mix(MetaUI::hex(locked ? "#5d6a6d" : "#5ff0d4"), MetaUI::hex(locked ? "#3a4446" : "#1fae91"),
@@ -368,7 +362,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
         auto frame = DrawBox::make(nine_fn(lk ? "stage_frame_grey" : "stage_frame", {92, 72, 92, 72}, {46, 36, 46, 36},
                                            [lk](Control& c, Canvas& ci) {
                                                const vec4 col = lk ? MetaUI::hex("#8a9a9e88") : MetaUI::hex("#35d9cb88");
-                                               stroke_poly(ci, chamfer(c.size(), 16), col, 1.5f);
+                                               stroke_poly(ci, Home::chamfer(c.size(), 16), col, 1.5f);
                                                MetaUI::brackets(ci, Rect2({3, 3}, c.size() - vec2(6)),
                                                                 lk ? MetaUI::hex("#8a9a9e") : MetaUI::CARD_TEAL, 22, 2);
                                            }));
@@ -628,7 +622,7 @@ std::unique_ptr<Control> HomeCard::build(int id, Home* home) {
             tile->set_meta("n", n);
             tile->draw_fn = [n](Control& c, Canvas& ci) {
                 draw_pic_or(c, ci, n > 0 ? "tile" : "tile_lock", MetaUI::hex(n > 0 ? "#35d9cb1f" : "#ffffff0a"));
-                if (!pic("tile")) MetaUI::pline(ci, chamfer(c.size(), 5), 1.0f, MetaUI::hex(n > 0 ? "#35d9cb55" : "#ffffff18"), true);
+                if (!pic("tile")) MetaUI::pline(ci, Home::chamfer(c.size(), 5), 1.0f, MetaUI::hex(n > 0 ? "#35d9cb55" : "#ffffff18"), true);
             };
             auto item = MetaUI::img(pic_or_icon(tl.pic, MetaUI::INK, 64), {0, 0}, engine::StretchMode::KeepAspectCentered);
             item->set_name("Item");

@@ -219,8 +219,7 @@ Control* Home::_make_node(int id, bool next, int index) {
     Control* bx = MetaUI::put(_layers[3], std::move(box));
     auto hit = std::make_unique<engine::Button>("", "NodeHit");
     hit->focus_mode = engine::FocusMode::None;
-    for (const char* st : {"normal", "hover", "pressed", "focus", "hover_pressed"})
-        hit->add_stylebox_override(st, MetaUI::empty());
+    strip_styles(hit.get());
     hit->set_meta("no_click", true);
     auto* hp = MetaUI::put(bx, std::move(hit));
     hp->set_full_rect();

@@ -45,7 +45,6 @@ namespace {
 
 constexpr float K_PI = 3.14159265358979f;
 constexpr float SHEET_CAP_VH = 84.0f;
-constexpr const char* EMPTY_STYLES[] = {"normal", "hover", "pressed", "focus", "hover_pressed", "disabled"};
 
 
 
@@ -65,10 +64,6 @@ std::string fill(std::string p, std::initializer_list<std::string> vals) {
 // Chamfer c at the top-left and bottom-right corners.
 MetaUI::Quad ch(float c) { return {c, 0, c, 0}; }
 
-void strip_styles(engine::Button* b) {
-    for (const char* st : EMPTY_STYLES) b->add_stylebox_override(st, MetaUI::empty());
-}
-
 // A dossier picture stretched over its control, or the stand-in drawing.
 DrawBox::Fn pic_fn(const std::string& name, std::function<void(Control&, Canvas&)> stand_in, vec4 mod = vec4(1.0f)) {
     return [name, stand_in, mod](Control& c, Canvas& ci) {
@@ -87,8 +82,7 @@ std::shared_ptr<engine::Texture> dz_icon(const std::string& name, const std::str
 }
 
 void plate(Control& c, Canvas& ci, vec4 fill, vec4 line, float cut) {
-    const vec2 s = c.size();
-    const std::vector<vec2> p = {{cut, 0}, {s.x, 0}, {s.x, s.y - cut}, {s.x - cut, s.y}, {0, s.y}, {0, cut}};
+    const std::vector<vec2> p = Home::chamfer(c.size(), cut);
     ci.draw_fan(p, std::span<const vec4>(&fill, 1));
     MetaUI::pline(ci, p, 1.0f, line, true);
 }
@@ -366,7 +360,7 @@ std::unique_ptr<Control> HomeModals::dossier(Home* home) {
             const bool on = cur == t.key;
             auto b = std::make_unique<engine::Button>("", on ? "DzTabOn" : "DzTab");
             b->focus_mode = engine::FocusMode::None;
-            strip_styles(b.get());
+            Home::strip_styles(b.get());
             b->draw_fn = pic_fn(on ? "dz_htab_on" : "dz_htab", [on](Control& bc, Canvas& ci) {
                 plate(bc, ci, on ? MetaUI::hex("#35d9cb33") : MetaUI::hex("#ffffff08"),
                       on ? CT : MetaUI::hex("#ffffff22"), 8);
@@ -420,7 +414,7 @@ std::unique_ptr<Control> HomeModals::dossier(Home* home) {
     {
         auto b = std::make_unique<engine::Button>("", "DossierClose");
         b->focus_mode = engine::FocusMode::None;
-        strip_styles(b.get());
+        Home::strip_styles(b.get());
         b->draw_fn = [](Control& bc, Canvas& ci) {
             if (auto t = dz("dz_ic_close")) {
                 ci.draw_texture_rect(t, Rect2({0, 0}, bc.size()));
@@ -598,7 +592,7 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
             const bool locked = !lit;
             auto b = std::make_unique<engine::Button>("", "DzNode");
             b->focus_mode = engine::FocusMode::None;
-            strip_styles(b.get());
+            Home::strip_styles(b.get());
             b->set_size({s, s});
             const bool tint = open && !current && !done;
             b->draw_fn = [lit, tint, done, current](Control& bc, Canvas& ci) {
