@@ -568,10 +568,21 @@ void FxView::draw_drones() {
     }
 }
 
-int FxView::jet_particles() const {
+FxParticles::Params FxView::jet_params(int level) {
     static constexpr int COUNTS[3] = {70, 160, 240};
-    return COUNTS[std::clamp(_level, 0, 2)];
+    FxParticles::Params jet;
+    jet.n = COUNTS[std::clamp(level, 0, 2)];
+    jet.color = {0.75f, 0.88f, 1.0f, 0.55f};
+    jet.size = 0.35f;
+    jet.life = 1.3f;
+    jet.spread_deg = 2.5f;
+    jet.gravity = 9.8f;
+    jet.speed_lo = 20.0f;
+    jet.speed_hi = 23.0f;
+    return jet;
 }
+
+int FxView::jet_particles() const { return jet_params(_level).n; }
 
 void FxView::build_truck() {
     _truck_built = true;
@@ -582,16 +593,7 @@ void FxView::build_truck() {
         auto box = moved(painted(PrimitiveMesh::box({2.5f, 3.0f, 8.6f})), glm::translate(glm::mat4(1.0f), {0, 1.5f, 0}));
         _truck_box = add_mesh(hidden_instance(mesh_of(std::move(box), lit({0.3f, 0.36f, 0.26f, 1.0f}, false))));
     }
-    FxParticles::Params jet;
-    jet.n = jet_particles();
-    jet.color = {0.75f, 0.88f, 1.0f, 0.55f};
-    jet.size = 0.35f;
-    jet.life = 1.3f;
-    jet.spread_deg = 2.5f;
-    jet.gravity = 9.8f;
-    jet.speed_lo = 20.0f;
-    jet.speed_hi = 23.0f;
-    _jet = std::make_unique<FxParticles>(jet, 99);
+    _jet = std::make_unique<FxParticles>(jet_params(_level), 99);
     _world->add(_jet->instance());
     _multis.push_back(_jet->instance());
 }

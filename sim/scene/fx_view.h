@@ -19,6 +19,7 @@
 #include "engine/core/ground.h"
 #include "engine/core/rng.h"
 #include "engine/scene/node.h"
+#include "sim/scene/fx_particles.h"
 #include "sim/name.h"
 #include "sim/v3.h"
 
@@ -35,7 +36,6 @@ class Material;
 namespace zk {
 
 class CameraRig;
-class FxParticles;
 class GameSim;
 class InputCtl;
 class SmokeCloud;
@@ -69,6 +69,8 @@ public:
     double clock() const { return _clock; }
     int cloud_quality() const;
     int jet_particles() const;
+    // The water-cannon jet: 70, 160 or 240 particles for effect level 0, 1 or 2 (clamped).
+    static FxParticles::Params jet_params(int level);
     int visible(int pool) const;            // visible count of STONE_POOL .. HALO_POOL
     enum Pool { STONE_POOL, CANISTER_POOL, LITTER_POOL, LOOT_POOL, HALO_POOL };
     const engine::MultiMesh& pool(int p) const;

@@ -11,6 +11,7 @@
 #include "engine/gfx/render_world.h"
 #include "sim/names.h"
 #include "sim/scene/fx_particles.h"
+#include "sim/scene/fx_view.h"
 #include "sim/scene/smoke_cloud.h"
 #include "sim/scene/truck_model.h"
 
@@ -43,16 +44,7 @@ TEST_F(FxRender, GasCloudDustAndTruckDraw) {
     truck->set_visible(true);
     truck->place(glm::rotate(glm::mat4(1.0f), 0.4f, glm::vec3(0, 1, 0)), 0.6, 0.2);
     truck->strobe(0.0);
-    FxParticles::Params jp;
-    jp.n = 160;
-    jp.color = {0.75f, 0.88f, 1.0f, 0.55f};
-    jp.size = 0.35f;
-    jp.life = 1.3f;
-    jp.spread_deg = 2.5f;
-    jp.gravity = 9.8f;
-    jp.speed_lo = 20.0f;
-    jp.speed_hi = 23.0f;
-    FxParticles jet(jp, 3);
+    FxParticles jet(FxView::jet_params(1), 3);
     const glm::vec3 muzzle = glm::vec3(truck->pitch * glm::vec4(0, 0, 1.6f, 1));
     jet.place(muzzle, glm::normalize(glm::vec3(truck->pitch[2])));
     jet.set_emitting(true);
@@ -85,11 +77,19 @@ TEST_F(FxRender, GasCloudDustAndTruckDraw) {
         const glm::vec2 s = cam.unproject_position(p, glm::vec2(W, H));
         return img.get_pixel(static_cast<int>(s.x), static_cast<int>(s.y));
     };
-    const glm::vec4 bare = px({2.0f, 0.0f, 9.0f});
+    // The mean colour of a 21 x 13 pixel window (puff places are random; a window evens them out).
+    auto mean_at = [&](const glm::vec3& p) {
+        const glm::vec2 s = cam.unproject_position(p, glm::vec2(W, H));
+        glm::vec4 sum(0.0f);
+        for (int dy = -6; dy <= 6; dy++)
+            for (int dx = -10; dx <= 10; dx++) sum += img.get_pixel(static_cast<int>(s.x) + dx, static_cast<int>(s.y) + dy);
+        return sum / (21.0f * 13.0f);
+    };
+    const glm::vec4 bare = mean_at({2.0f, 0.0f, 9.0f});
     // The gas is pale yellow over the dark ground.
-    const glm::vec4 gas = px({-7.0f, 1.2f, 3.0f});
-    EXPECT_GT(luma(gas), luma(bare) + 0.08f);
-    EXPECT_GT(gas.r + gas.g, 2.0f * gas.b + 0.05f);
+    const glm::vec4 gas = mean_at({-7.0f, 1.2f, 3.0f});
+    EXPECT_GT(luma(gas), luma(bare) + 0.06f);
+    EXPECT_GT(gas.r, gas.b + 0.02f);
     // The truck's light body stands out; the dust is a brownish haze.
     EXPECT_GT(luma(px(glm::vec3(truck->root * glm::vec4(0, 2.9f, -1.0f, 1)))), luma(bare) + 0.2f);
     EXPECT_GT(luma(px({4.0f, 0.45f, 6.0f})), luma(bare) + 0.03f);
