@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/json.h"
@@ -82,6 +83,35 @@ class DistrictBuilder {
     // The ground disc, the harbour's water and the outskirts (the base and emergency dressing
     // meshes are not built yet).
     static void _dressing(District& d, DistrictNode& node, const std::function<int(const char*)>& layer);
+
+    // Window light spill: facade cells of one bay and one storey gathered from the glass of the
+    // placed pieces, then one instanced set of light patches for the lit ones.
+    static constexpr double RW = 3.6, RH = 3.1;  // facade cell width and storey height
+    struct SpillCell {
+        std::array<int64_t, 3> key{};  // column, storey, plane x 8 + direction
+        int storey = 0;
+        glm::dvec2 n{0.0};  // facing (x, z) of the first triangle
+        double area = 0, x = 0, z = 0;
+        double u0 = 1e9, u1 = -1e9;
+    };
+    struct KeyHash {
+        size_t operator()(const std::array<int64_t, 3>& k) const {
+            return static_cast<size_t>(_ihash(k[0], k[1], k[2]));
+        }
+    };
+    struct SpillCells {
+        std::vector<SpillCell> list;  // in opening order
+        std::unordered_map<std::array<int64_t, 3>, size_t, KeyHash> index;
+    };
+    struct SpillEntry {
+        double x = 0, z = 0;
+        glm::dvec2 n{0.0};
+        double width = 0, intensity = 0, depth = 0, warmth = 0;
+    };
+    static uint32_t _ihash(int64_t x, int64_t y, int64_t z);
+    static void _spill_cells(SpillCells& cells, const KitMesh& k, const glm::mat4& xform);
+    static std::vector<SpillEntry> spill_entries(const SpillCells& cells);
+    static void _spill(DistrictNode& node, const SpillCells& cells);
 
     // The chunk merge: fills the raster, cut boxes and the node's chunk lists. Runs without GL.
     static CityStats _city(District& d, DistrictNode& node, const engine::Json& kit_info);

@@ -238,6 +238,7 @@ CityStats DistrictBuilder::_city(District& d, DistrictNode& node, const engine::
 
     const int tier = d.tier;
     static const std::vector<uint32_t> NONE;
+    SpillCells spill;
     // 2. Every placement.
     if (d.layout) {
         for (const LayoutPlacement& p : d.layout->placements) {
@@ -272,6 +273,7 @@ CityStats DistrictBuilder::_city(District& d, DistrictNode& node, const engine::
                     far = lo;
                 bucket(cls + cell + group).add_piece(v, xf, bw, lo, far, bare);
             }
+            if (!street && k->data.count("glass")) _spill_cells(spill, *k, xf);
             if (street && hw > 0 && hh > 0)
                 for (const char* cls : {"opaque", "cut"}) {
                     auto v = k->data.find(cls);
@@ -294,6 +296,8 @@ CityStats DistrictBuilder::_city(District& d, DistrictNode& node, const engine::
         }
     }
     d.set_ground_raster(std::move(hg), hw, hh);
+    // 3. The light spill of the gathered windows.
+    _spill(node, spill);
 
     // 4. One mesh instance per bucket, positions relative to the chunk centre.
     const bool shadows = d.q.is_object() && d.q.value("shadows", false);

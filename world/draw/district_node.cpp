@@ -50,6 +50,7 @@ void DistrictNode::attach() {
         for (auto& m : *list) _world->add(m);
     for (auto& l : lamp_lights) _world->add(l);
     if (rain_node) _world->add(rain_node);
+    if (spill_node) _world->add(spill_node);
     if (sun) _world->sun = sun;
     if (env) _world->environment = env;
     _in_world = true;
@@ -61,6 +62,7 @@ void DistrictNode::detach() {
         for (auto& m : *list) _world->remove(m.get());
     for (auto& l : lamp_lights) _world->remove(l.get());
     if (rain_node) _world->remove(rain_node.get());
+    if (spill_node) _world->remove(spill_node.get());
     if (_world->sun == sun) _world->sun = nullptr;
     if (_world->environment == env) _world->environment = nullptr;
     _in_world = false;
@@ -214,6 +216,13 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
     if (env) {
         env->fog_begin = _view.fog_begin;
         env->fog_end = _view.fog_end;
+    }
+    // 9. The light spill follows the night factor and the fog.
+    if (spill_mat) {
+        spill_mat->set_param("night", _light.int_night);
+        spill_mat->set_param("rain_k", _preset == "rain" ? 1.0f : 0.0f);
+        spill_mat->set_param("fog_range", glm::vec2(_view.fog_begin, _view.fog_end));
+        spill_mat->set_param("gain", 1.0f);
     }
     if (_d.dbg().vfog) set_city_param("fog_range", glm::vec2(_view.fog_begin, _view.fog_end));
     // 11. The outskirts show in the overview.

@@ -71,6 +71,9 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     // The outskirts ring (hidden until the far overview) and the harbour's sea.
     std::shared_ptr<engine::MeshInstance> outskirts, water_node;
     int outskirts_boxes = 0, outskirts_streets = 0;
+    // Window light spill (absent when no window is lit).
+    std::shared_ptr<engine::ShaderMaterial> spill_mat;
+    std::shared_ptr<engine::MultiMeshInstance> spill_node;
     // The street-fire visuals (a child node), fed the wind and the frame.
     StreetFires* fires = nullptr;
     // Falling rain (only when rain falls): the drops of a 40 m box kept over the view point.

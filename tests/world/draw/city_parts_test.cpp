@@ -221,5 +221,51 @@ TEST(DistrictCity, GroundRasterTakesLowFlatSurfacesAndTheHigherOfTwo) {
     EXPECT_EQ(g2, std::vector<float>(64, -1.0f));
 }
 
+TEST(DistrictSpill, HashAndFacadeCells) {
+    EXPECT_EQ(DistrictBuilder::_ihash(0, 0, 0), 206706049u);
+    EXPECT_EQ(DistrictBuilder::_ihash(1, 2, 3), 3942831963u);
+    EXPECT_EQ(DistrictBuilder::_ihash(-1, 0, 0), DistrictBuilder::_ihash(4294967295LL, 0, 0));
+
+    // One wall of glass facing +z (two 1.5 m panes in one bay), its back facing -z, a tilted pane
+    // and a pane above the second storey.
+    KitMesh k;
+    k.id = "spill_probe";
+    KitVerts g;
+    auto pane = [&](glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec3 d) {
+        const auto base = static_cast<uint32_t>(g.pos.size());
+        for (const glm::vec3& p : {a, b, c, d}) {
+            g.pos.push_back(p);
+            g.nrm.emplace_back(0, 0, 1);
+            g.uv.emplace_back(0, 0);
+            g.col.emplace_back(1);
+            g.c0.push_back(KitWord::BIT);
+        }
+        for (uint32_t i : {0u, 2u, 1u, 0u, 3u, 2u}) g.idx.push_back(base + i);
+    };
+    pane({0.2f, 0.5f, 1}, {1.2f, 0.5f, 1}, {1.2f, 2.0f, 1}, {0.2f, 2.0f, 1});  // +z facing, winding decides
+    pane({1.6f, 0.5f, 1}, {2.6f, 0.5f, 1}, {2.6f, 2.0f, 1}, {1.6f, 2.0f, 1});
+    pane({0.2f, 0.5f, 0.9f}, {0.2f, 2.0f, 0.9f}, {1.2f, 2.0f, 0.9f}, {1.2f, 0.5f, 0.9f});  // opposite facing
+    pane({0, 1, 3}, {1, 1, 3}, {1, 1.3f, 4}, {0, 1.3f, 4});                                // leans over
+    pane({0.2f, 7, 1}, {1.2f, 7, 1}, {1.2f, 8, 1}, {0.2f, 8, 1});                          // third storey
+    k.data["glass"] = g;
+    DistrictBuilder::SpillCells cells;
+    DistrictBuilder::_spill_cells(cells, k, glm::mat4(1));
+    ASSERT_EQ(cells.list.size(), 2u);  // the bay of two panes, and its back
+    EXPECT_NEAR(cells.list[0].area, 3.0, 1e-6);
+    EXPECT_NE(cells.list[0].key[2], cells.list[1].key[2]);
+    EXPECT_NEAR(cells.list[0].u1 - cells.list[0].u0, 2.4, 1e-5);
+    EXPECT_NEAR(std::abs(cells.list[0].n.y), 1.0, 1e-9);
+    // The same cells give the same entries every time.
+    const auto a = DistrictBuilder::spill_entries(cells), b = DistrictBuilder::spill_entries(cells);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); i++) {
+        EXPECT_EQ(a[i].warmth, b[i].warmth);
+        // Ground storey: 0.55 x min(1, area / 3) + 0.2, for 3 m2 or 1.5 m2 of glass.
+        EXPECT_TRUE(std::abs(a[i].intensity - 0.75) < 1e-6 || std::abs(a[i].intensity - 0.475) < 1e-6)
+            << a[i].intensity;
+        EXPECT_LE(a[i].width, DistrictBuilder::RW);
+    }
+}
+
 }  // namespace
 }  // namespace zk

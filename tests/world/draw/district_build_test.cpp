@@ -154,6 +154,8 @@ TEST_F(DistrictBuild, NodeAppliesTheStagePresetAndRain) {
     EXPECT_TRUE(b.d->rain_on());
     EXPECT_FALSE(b.d->falling());
     for (const auto& [cls, m] : b.node->city_mats) EXPECT_EQ(*m->param("rain")->get<float>(), 1.0f) << cls;
+    ASSERT_TRUE(b.node->spill_node);  // lit windows throw light
+    EXPECT_EQ(b.node->spill_node->multimesh->instance_count() % 2, 0);
     EXPECT_EQ(b.node->env->tonemap, engine::ToneMap::Agx);
     EXPECT_EQ(b.node->sun->cull_mask & DistrictNode::STREET_LAYER, 0u);
     // Entering the tree puts the chunks, sun and environment into the world.
