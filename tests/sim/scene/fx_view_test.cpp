@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "sim/agent.h"
 #include "sim/names.h"
+#include "sim/ops_ctl.h"
 #include "sim/proj.h"
 #include "sim/scene/camera_rig.h"
 #include "sim/scene/fx_particles.h"
@@ -199,6 +200,38 @@ TEST_F(FxViewTest, TruckFollowsTheWaterCannonWithItsJet) {
     EXPECT_NEAR(t->root[3].z, sim().wc->pos.y, 1e-4);
     EXPECT_EQ(fx->jet().params().n, 160);
     EXPECT_EQ(fx->jet().emitting(), sim().wc->firing);
+}
+
+TEST_F(FxViewTest, PropsGhostsDronesAndSiteRingsFollowTheOperations) {
+    OpsCtl& ops = *sim().ops;
+    auto prop = std::make_unique<Prop>();
+    prop->model = Name("jersey_barrier");
+    prop->p = V2(3.0, 4.0);
+    ops.props.push_back(std::move(prop));
+    fx->on_props_changed();
+    EXPECT_EQ(fx->props(), 1);
+    fx->on_props_changed();  // matched by identity: no second node
+    EXPECT_EQ(fx->props(), 1);
+    ops.props.clear();
+    fx->on_props_changed();
+    EXPECT_EQ(fx->props(), 0);
+
+    ops.placing = true;
+    ops.place_pts = {PlaceSpot{0.0, 0.0, 1}, PlaceSpot{3.0, 0.0, 0}};
+    step(0.016);
+    EXPECT_EQ(fx->ghosts_shown(), 2);
+    ops.placing = false;
+    step(0.016);
+    EXPECT_EQ(fx->ghosts_shown(), 0);
+    ops.place_pts.clear();
+
+    ops.drones.resize(2);
+    step(0.016);
+    EXPECT_EQ(fx->drones_shown(), 2);
+    ops.drones.resize(1);
+    step(0.016);
+    EXPECT_EQ(fx->drones_shown(), 1);  // the second node is only hidden
+    ops.drones.clear();
 }
 
 }  // namespace
