@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "chars/crowd_renderer.h"
 #include "engine/core/log.h"
 #include "engine/core/user_files.h"
 #include "engine/scene/scene_tree.h"
@@ -134,10 +135,22 @@ void GameRoot::build_district() {
     _district_view = emplace_child<StandInDistrict>(_world->district(), nullptr, _drawn != nullptr);
 }
 
-// No instanced character renderer exists yet: the stand-in bodies.
+// The instanced character renderer when the baked police kind exists and loads; otherwise (or
+// when asked for) the stand-in bodies.
 void GameRoot::build_renderer() {
-    _stand_in_crowd = emplace_child<StandInCrowd>();
-    _renderer = _stand_in_crowd;
+    if (!use_stub_crowd && CrowdRenderer::police_kind_present()) {
+        auto* crowd = emplace_child<CrowdRenderer>();
+        if (crowd->kind_rt(0)) {
+            crowd->apply_quality(_quality);
+            _renderer = crowd;
+        } else {
+            remove_child(crowd);
+        }
+    }
+    if (!_renderer) {
+        _stand_in_crowd = emplace_child<StandInCrowd>();
+        _renderer = _stand_in_crowd;
+    }
     _renderer->set_max_crowd(_quality.value("max_crowd", 100000));
     _renderer->setup(&_rig->cam);
 }
