@@ -142,8 +142,10 @@ std::unique_ptr<Control> HomeModals::build(const std::string& k, Home* home) {
         const std::string title = (home ? home->tr2("مرحله", "Stage") : "Stage") + " " + home->num(I18n::two(id)) + " · " + city;
         return _sheet(home, "file", title, home ? home->tr2("جزئیات مأموریت", "Mission details") : "", brief(home, id), 720);
     }
-    // Training has no body in this build.
-    if (k == "learn") return nullptr;
+    if (k == "learn")
+        return _sheet(home, "book", home->tr2("آموزش", "Training"),
+                      home->tr2("هر آیتم بازی چه می‌کند و کی به کار می‌آید", "What every item does and when it helps"),
+                      training(home), 820);
     auto empty = std::make_unique<Control>("EmptySheet");
     empty->mouse_filter = MouseFilter::Ignore;
     return empty;

@@ -8,8 +8,7 @@
 //   height cap), the tab strip and the stage-row button serve the other sheets too.
 // - "units": the cards of the six forces; "brief": the details of the selected stage. No entry
 //   of the home opens these two, but the factory provides them.
-// - Kinds this build has no body for ("learn") give nullptr, so the home can say so; an
-//   unknown kind gives an empty control.
+// - "learn": the training sheet (home_training.cpp). An unknown kind gives an empty control.
 // - Missing pictures of the dossier fall back to plain drawings or line icons.
 #include <array>
 #include <functional>

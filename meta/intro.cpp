@@ -69,6 +69,8 @@ std::string Intro::ui(std::string_view key) const {
 
 void Intro::_ready() {
     set_layer(LAYER);
+    // The home's scene path hands the flag over as node meta.
+    if (has_meta("replay") && get_meta("replay").is_boolean()) replay = get_meta("replay").get<bool>();
     build_base();
     _root->set_modulate({1, 1, 1, 0});
     if (Sfx* s = sfx()) s->set_loop("music_loop", 0.0, 1.5);

@@ -11,7 +11,7 @@
 // - Continue on the last scene or the skip button saves "intro_seen", fades out and frees the
 //   briefing. It emits nothing: the home watches it leave the tree.
 // - Takes every pointer press and its keys (Escape included), so nothing below reacts.
-// - Runs while the tree is paused. Missing pictures draw plain stand-ins (one log line).
+// - Runs while the tree is paused. Missing pictures draw plain stand-ins (the loader logs each once).
 #include <map>
 #include <memory>
 #include <string>

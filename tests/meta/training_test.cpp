@@ -111,4 +111,27 @@ TEST_F(TrainingTest, UnknownTabDrawsNoneOnAndATabPressStoresItsKey) {
     ASSERT_EQ(tabs.size(), 6u);
     static_cast<engine::Button*>(tabs[3])->pressed.emit();
     EXPECT_EQ(home->learn_tab, "formations");
+    body = nullptr;  // the sheet reopened in the home's modal layer
+    frames(2);
+    EXPECT_EQ(home->modal_kind, "learn");
+    auto on_in = [this] {
+        auto v = find<engine::Button>(home->modal_layer, [](engine::Button* b) { return b->name() == "TabOn"; });
+        return v.size() == 1 ? v[0]->text() : std::string();
+    };
+    EXPECT_EQ(on_in(), "آرایش‌ها");
+    // A language switch reopens the sheet on the same tab.
+    svc.i18n->set_lang("en");
+    frames(2);
+    EXPECT_EQ(home->modal_kind, "learn");
+    EXPECT_EQ(on_in(), "Formations");
+}
+
+TEST_F(TrainingTest, TheHomeMenuOpensTheSheetWithItsFrame) {
+    home->modal("learn");
+    frames(2);
+    EXPECT_EQ(home->modal_kind, "learn");
+    auto titles = find<engine::Label>(home->modal_layer, [](engine::Label* l) { return l->name() == "SheetTitle"; });
+    ASSERT_EQ(titles.size(), 1u);
+    EXPECT_EQ(titles[0]->text(), "آموزش");
+    EXPECT_EQ(find<engine::Control>(home->modal_layer, [](engine::Control* c) { return c->name() == "TrainCard"; }).size(), 5u);
 }
