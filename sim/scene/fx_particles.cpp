@@ -20,6 +20,7 @@ constexpr int RADIAL_PX = 64;
 // Camera-facing squares tinted by the instance colour.
 constexpr const char* PARTICLE_SHADER = R"(render_mode cull_none, blend_alpha, depth_write_off, unshaded, shadows_off;
 uniform sampler2D tex;
+uniform int soft;
 
 #ifdef ZK_VERTEX
 out vec2 v_uv;
@@ -30,7 +31,9 @@ void main() {
     vp.xy += a_position.xy * length(w[0].xyz);
     gl_Position = zk_projection * vp;
     vec4 c = zk_instance_color();
-    v_col = vec4(pow(c.rgb, vec3(2.2)), c.a);
+    // Soft particles fade out as they come within 3 m of the camera, gone within 0.5 m.
+    float near_fade = soft != 0 ? smoothstep(0.5, 3.0, -vp.z) : 1.0;
+    v_col = vec4(pow(c.rgb, vec3(2.2)), c.a * near_fade);
     v_uv = a_uv;
 }
 #endif
@@ -47,15 +50,19 @@ void main() {
 #endif
 )";
 
-std::shared_ptr<engine::Mesh> particle_mesh() {
-    static std::shared_ptr<engine::Mesh> mesh = [] {
-        auto mat = std::make_shared<engine::ShaderMaterial>(std::make_shared<engine::Shader>(PARTICLE_SHADER));
-        mat->set_shader_parameter("tex", FxParticles::disc_texture());
-        auto m = std::make_shared<engine::Mesh>();
-        m->add_surface(engine::PrimitiveMesh::quad(), mat);
-        return m;
-    }();
-    return mesh;
+std::shared_ptr<engine::Mesh> make_particle_mesh(bool soft) {
+    auto mat = std::make_shared<engine::ShaderMaterial>(engine::Shader::cached(PARTICLE_SHADER));
+    mat->set_shader_parameter("tex", FxParticles::disc_texture());
+    mat->set_shader_parameter("soft", soft ? 1 : 0);
+    auto m = std::make_shared<engine::Mesh>();
+    m->add_surface(engine::PrimitiveMesh::quad(), mat);
+    return m;
+}
+
+// One shared square per kind of emitter.
+std::shared_ptr<engine::Mesh> particle_mesh(bool soft) {
+    static std::shared_ptr<engine::Mesh> plain = make_particle_mesh(false), faded = make_particle_mesh(true);
+    return soft ? faded : plain;
 }
 
 glm::vec4 lerp4(const glm::vec4& a, const glm::vec4& b, float k) { return a + (b - a) * std::clamp(k, 0.0f, 1.0f); }
@@ -103,7 +110,7 @@ std::shared_ptr<engine::Texture> FxParticles::disc_texture() {
 FxParticles::FxParticles(const Params& p, uint64_t seed) : _p(p), _rng(seed) {
     _parts.resize(static_cast<size_t>(std::max(0, p.n)));
     auto mm = std::make_shared<engine::MultiMesh>();
-    mm->mesh = particle_mesh();
+    mm->mesh = particle_mesh(p.soft);
     mm->use_colors = true;
     mm->set_instance_count(static_cast<int>(_parts.size()));
     mm->set_visible_instance_count(0);

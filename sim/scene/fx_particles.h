@@ -31,6 +31,7 @@ public:
         float gravity = 2.0f;            // metres per second squared, downward
         float grow_from = 0.4f, grow_to = 1.4f;  // size factor over the life
         float burst_window = 0.1f;       // share of the life over which a burst leaves
+        bool soft = false;               // fades out near the camera
     };
 
     explicit FxParticles(const Params& p, uint64_t seed = 1);

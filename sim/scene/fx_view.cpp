@@ -579,6 +579,7 @@ FxParticles::Params FxView::jet_params(int level) {
     jet.gravity = 9.8f;
     jet.speed_lo = 20.0f;
     jet.speed_hi = 23.0f;
+    jet.soft = true;
     return jet;
 }
 
