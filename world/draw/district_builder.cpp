@@ -133,6 +133,9 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     node->sun->shadow_bias = 0.04f;
     node->sun->shadow_normal_bias = 1.2f;
 
+    // Lamp glows.
+    _lamps(d, *node);
+
     // Moving lamp lights on the top tier.
     if (tier == 2 && !d.lamps().empty())
         for (int i = 0; i < DistrictNode::LAMP_LIGHTS; i++) {
@@ -198,6 +201,84 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     node->stats.ms_merge = ms_merge;
     node->stats.ms_total = ms_since(t0);
     return node;
+}
+
+void DistrictBuilder::_lamps(District& d, DistrictNode& node) {
+    const std::vector<glm::dvec3> heads = d.lamps();
+    if (heads.empty()) return;
+    const bool cool = d.district_id() == "emergency";
+    const glm::vec4 cool_c(0.72f, 0.86f, 1.3f, 1.0f);
+    auto glow = [](const char* hex, const glm::vec4& cool_colour, bool use_cool) {
+        const glm::vec3 c = hex_rgb(hex);
+        return use_cool ? cool_colour : glm::vec4(c, 1.0f);
+    };
+    auto quad = std::make_shared<engine::Mesh>();
+    {
+        engine::MeshData q;
+        q.positions = {{-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}};
+        q.indices = {0, 1, 2, 0, 2, 3};
+        quad->add_surface(std::move(q));
+    }
+    engine::Aabb box;
+    for (const glm::dvec3& h : heads) {
+        box.grow(glm::vec3(h.x - 5.0, -1.0, h.z - 5.0));
+        box.grow(glm::vec3(h.x + 5.0, 11.0, h.z + 5.0));
+    }
+    const auto shader = engine::Shader::load("world/shaders/lamp_glow.glsl");
+    auto make = [&](int profile, float opacity, glm::vec4 colour, int priority,
+                    std::shared_ptr<engine::ShaderMaterial>& mat,
+                    const std::vector<std::pair<glm::mat4, glm::vec4>>& items) {
+        mat = std::make_shared<engine::ShaderMaterial>(shader);
+        mat->set_param("billboard", profile == 0);
+        mat->set_param("profile", profile);
+        mat->set_param("opacity", opacity);
+        mat->set_param("color", colour);
+        mat->set_param("halo_gamma", 1.0f);
+        mat->set_param("wet_boost", 0.0f);
+        mat->render_priority = priority;
+        auto mm = std::make_shared<engine::MultiMesh>();
+        mm->mesh = std::make_shared<engine::Mesh>();
+        engine::MeshData q = quad->surface(0).data;
+        mm->mesh->add_surface(std::move(q), mat);
+        mm->use_custom_data = true;
+        mm->set_instance_count(static_cast<int>(items.size()));
+        for (size_t i = 0; i < items.size(); i++) {
+            mm->set_instance_transform(static_cast<int>(i), items[i].first);
+            mm->set_instance_custom_data(static_cast<int>(i), items[i].second);
+        }
+        mm->set_custom_aabb(box);
+        auto mi = std::make_shared<engine::MultiMeshInstance>();
+        mi->multimesh = std::move(mm);
+        mi->cast_shadow = false;
+        node.lamp_fx.push_back(mi);
+    };
+    auto flat = [](double x, double y, double z, double sx, double sz, double turn) {
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(x, y, z));
+        m = glm::rotate(m, static_cast<float>(turn), glm::vec3(0, 1, 0));
+        return glm::scale(m, glm::vec3(static_cast<float>(sx), 1.0f, static_cast<float>(sz)));
+    };
+    std::vector<std::pair<glm::mat4, glm::vec4>> halos, pools, streaks, patches;
+    const double q = 0.78539816339744831;  // the streaks run toward (sin, cos) of a quarter turn's half
+    for (size_t i = 0; i < heads.size(); i++) {
+        const glm::dvec3& h = heads[i];
+        const double gy = std::max(d.ground_y(h.x, h.z), 0.0);
+        halos.emplace_back(glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(h)), glm::vec3(1.5f)),
+                           glm::vec4(1, 0, 0, 0));
+        pools.emplace_back(flat(h.x, gy + 0.03, h.z, 6.0, 6.0, 0.0), glm::vec4(1, 0, 0, 0));
+        const double sx = h.x + std::sin(q) * 2.4, sz = h.z + std::cos(q) * 2.4;
+        streaks.emplace_back(flat(sx, std::max(d.ground_y(sx, sz), 0.0) + 0.035, sz, 0.9, 4.2, q),
+                             glm::vec4(1, static_cast<float>(i) * 0.37f, 0, 0));
+    }
+    if (d.layout)
+        for (const LayoutPlacement& p : d.layout->placements)
+            if (p.id == "street_lamp")
+                patches.emplace_back(
+                    flat(p.x, d.ground_y(p.x, p.z) + 0.025, p.z, PATCH_SIZE, PATCH_SIZE, 0.0),
+                    glm::vec4(1, 0, 0, 0));
+    make(0, DistrictNode::HALO_K, glow("#ffe2b8", cool_c, cool), 3, node.halo_mat, halos);
+    make(1, 0.07f, glow("#ffe2bf", cool_c, cool), 1, node.pool_mat, pools);
+    make(3, 0.0f, glow("#ffd9a8", glm::vec4(0.75f, 0.88f, 1.25f, 1.0f), cool), 1, node.streak_mat, streaks);
+    make(4, 0.0f, glm::vec4(1.0f, 0.93f, 0.82f, 1.0f), 1, node.patch_mat, patches);
 }
 
 }  // namespace zk

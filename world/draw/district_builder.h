@@ -113,6 +113,10 @@ class DistrictBuilder {
     static std::vector<SpillEntry> spill_entries(const SpillCells& cells);
     static void _spill(DistrictNode& node, const SpillCells& cells);
 
+    static constexpr double PATCH_SIZE = 5.0;  // edge of a lamp-foot light patch, metres
+    // The lamp glows: halos, pools, streaks and foot patches (nothing without lamp heads).
+    static void _lamps(District& d, DistrictNode& node);
+
     // The chunk merge: fills the raster, cut boxes and the node's chunk lists. Runs without GL.
     static CityStats _city(District& d, DistrictNode& node, const engine::Json& kit_info);
 };

@@ -51,6 +51,7 @@ void DistrictNode::attach() {
     for (auto& l : lamp_lights) _world->add(l);
     if (rain_node) _world->add(rain_node);
     if (spill_node) _world->add(spill_node);
+    for (auto& g : lamp_fx) _world->add(g);
     if (sun) _world->sun = sun;
     if (env) _world->environment = env;
     _in_world = true;
@@ -63,6 +64,7 @@ void DistrictNode::detach() {
     for (auto& l : lamp_lights) _world->remove(l.get());
     if (rain_node) _world->remove(rain_node.get());
     if (spill_node) _world->remove(spill_node.get());
+    for (auto& g : lamp_fx) _world->remove(g.get());
     if (_world->sun == sun) _world->sun = nullptr;
     if (_world->environment == env) _world->environment = nullptr;
     _in_world = false;
@@ -120,6 +122,7 @@ void DistrictNode::set_time(const std::string& preset) {
     set_city_param("lamp_on", L.lamps_lit ? 1.0f : 0.0f);
     if (!L.lamps_lit)
         for (auto& l : lamp_lights) l->visible = false;
+    for (auto& g : lamp_fx) g->visible = L.lamps_lit;
     set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     set_city_param("int_night", L.int_night);
     if (rain_mat) rain_mat->set_param("color", glm::vec4(L.rain_color, 1.0f));
@@ -130,6 +133,8 @@ void DistrictNode::set_rain(const std::string& kind) {
     set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     set_city_param("rain_time", 0.0f);
     if (rain_node) rain_node->visible = _d.falling();
+    if (pool_mat) pool_mat->set_param("wet_boost", _d.rain_on() ? 1.0f : 0.0f);
+    if (streak_mat) streak_mat->set_param("opacity", 0.16f);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,6 +222,13 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
         env->fog_begin = _view.fog_begin;
         env->fog_end = _view.fog_end;
     }
+    // 8. Lamp glow strength by the night factor.
+    const float nk = glm::smoothstep(0.3f, 1.0f, _light.int_night);
+    if (halo_mat) {
+        halo_mat->set_param("opacity", HALO_K * (0.75f + 0.25f * nk));
+        halo_mat->set_param("halo_gamma", 1.0f - 0.4f * nk);
+    }
+    if (patch_mat) patch_mat->set_param("opacity", _light.lamps_lit ? PATCH_K * (0.7f + 0.3f * nk) : 0.0f);
     // 9. The light spill follows the night factor and the fog.
     if (spill_mat) {
         spill_mat->set_param("night", _light.int_night);

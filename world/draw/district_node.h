@@ -71,6 +71,11 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     // The outskirts ring (hidden until the far overview) and the harbour's sea.
     std::shared_ptr<engine::MeshInstance> outskirts, water_node;
     int outskirts_boxes = 0, outskirts_streets = 0;
+    // Lamp glows: halos round the lamp heads, pools and streaks under them, patches at their
+    // feet; shown while the lamps are lit.
+    static constexpr float HALO_K = 1.1f, PATCH_K = 0.25f;
+    std::shared_ptr<engine::ShaderMaterial> halo_mat, pool_mat, streak_mat, patch_mat;
+    std::vector<std::shared_ptr<engine::MultiMeshInstance>> lamp_fx;
     // Window light spill (absent when no window is lit).
     std::shared_ptr<engine::ShaderMaterial> spill_mat;
     std::shared_ptr<engine::MultiMeshInstance> spill_node;

@@ -155,6 +155,12 @@ TEST_F(DistrictBuild, NodeAppliesTheStagePresetAndRain) {
     EXPECT_FALSE(b.d->falling());
     for (const auto& [cls, m] : b.node->city_mats) EXPECT_EQ(*m->param("rain")->get<float>(), 1.0f) << cls;
     ASSERT_TRUE(b.node->spill_node);  // lit windows throw light
+    // Lamp glows: four sets, one halo, pool and streak per head, shown at night; streaks at 0.16.
+    ASSERT_EQ(b.node->lamp_fx.size(), 4u);
+    EXPECT_EQ(b.node->lamp_fx[0]->multimesh->instance_count(), static_cast<int>(b.d->lamps().size()));
+    for (const auto& g : b.node->lamp_fx) EXPECT_TRUE(g->visible);
+    EXPECT_FLOAT_EQ(*b.node->streak_mat->param("opacity")->get<float>(), 0.16f);
+    EXPECT_FLOAT_EQ(*b.node->pool_mat->param("wet_boost")->get<float>(), 1.0f);
     EXPECT_EQ(b.node->spill_node->multimesh->instance_count() % 2, 0);
     EXPECT_EQ(b.node->env->tonemap, engine::ToneMap::Agx);
     EXPECT_EQ(b.node->sun->cull_mask & DistrictNode::STREET_LAYER, 0u);
