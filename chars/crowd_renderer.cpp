@@ -33,6 +33,21 @@ engine::Aabb fixed_bounds() {
     return b;
 }
 
+// An instanced mesh with slot numbers as custom data, fixed bounds, no shadows, hidden until used.
+std::shared_ptr<engine::MultiMeshInstance> hidden_group(engine::MeshData mesh, std::shared_ptr<engine::Material> mat) {
+    auto mm = std::make_shared<engine::MultiMesh>();
+    mm->mesh = std::make_shared<engine::Mesh>();
+    mm->mesh->add_surface(std::move(mesh), std::move(mat));
+    mm->use_custom_data = true;
+    mm->set_custom_aabb(fixed_bounds());
+    mm->set_visible_instance_count(0);
+    auto inst = std::make_shared<engine::MultiMeshInstance>();
+    inst->multimesh = mm;
+    inst->cast_shadow = false;
+    inst->visible = false;
+    return inst;
+}
+
 std::shared_ptr<engine::Texture> layers_of(const std::string& rel) {
     engine::Image img;
     if (auto p = engine::Resources::resolve(rel)) img = engine::Image::load(*p);
@@ -121,16 +136,7 @@ void CrowdRenderer::ensure_loaded() {
         _blob_mat->set_shader_parameter("state_tex", _state_tex);
         _blob_mat->render_priority = 1;
     }
-    auto mm = std::make_shared<engine::MultiMesh>();
-    mm->mesh = std::make_shared<engine::Mesh>();
-    mm->mesh->add_surface(engine::PrimitiveMesh::plane({0.95f, 0.95f}), _blob_mat);
-    mm->use_custom_data = true;
-    mm->set_custom_aabb(fixed_bounds());
-    mm->set_visible_instance_count(0);
-    _blob.inst = std::make_shared<engine::MultiMeshInstance>();
-    _blob.inst->multimesh = mm;
-    _blob.inst->cast_shadow = false;
-    _blob.inst->visible = false;
+    _blob.inst = hidden_group(engine::PrimitiveMesh::plane({0.95f, 0.95f}), _blob_mat);
     _world->add(_blob.inst);
 
     reset_patterns();
@@ -190,16 +196,7 @@ void CrowdRenderer::init_kind(int index, std::shared_ptr<const CrowdKindData> da
             if (!md) continue;
             Group& g = k->groups[r * 3 + level];
             g.exists = true;
-            auto mm = std::make_shared<engine::MultiMesh>();
-            mm->mesh = std::make_shared<engine::Mesh>();
-            mm->mesh->add_surface(*md, k->mats[size_t(std::min(v, 6))]);
-            mm->use_custom_data = true;
-            mm->set_custom_aabb(fixed_bounds());
-            mm->set_visible_instance_count(0);
-            g.inst = std::make_shared<engine::MultiMeshInstance>();
-            g.inst->multimesh = mm;
-            g.inst->cast_shadow = false;
-            g.inst->visible = false;
+            g.inst = hidden_group(*md, k->mats[size_t(std::min(v, 6))]);
             _world->add(g.inst);
         }
     }
