@@ -262,9 +262,7 @@ void FxView::build_pools() {
 
     const MeshData torus = painted(PrimitiveMesh::torus(0.25f, 0.32f, 24, 4));
     for (Ring& r : _rings) {
-        r.mat = std::make_shared<engine::UnshadedMaterial>();
-        r.mat->blend = true;
-        r.mat->cull = engine::CullMode::None;
+        r.mat = unshaded(glm::vec4(1.0f), true);
         r.node = add_mesh(hidden_instance(mesh_of(torus, r.mat)));
     }
     const auto tracer_mat = unshaded({1.0f, 0.89f, 0.63f, 1.0f}, true);
@@ -334,7 +332,7 @@ void FxView::start_ring(const V2& p, const glm::vec4& colour, int kind) {
     it->dur = kind == 0 ? MARKER_RING_S : SHOCK_RING_S;
     it->kind = kind;
     it->node->transform = glm::translate(glm::mat4(1.0f), it->at);
-    it->mat->color = colour;
+    it->mat->albedo_color = colour;
     it->node->visible = true;
     keep_through_warm_up(nullptr, it->node.get());
 }
@@ -445,7 +443,7 @@ void FxView::draw_rings() {
             alpha = static_cast<float>(0.32 * std::min(1.0, 8.0 * a) * std::pow(1.0 - a, 1.4));
         }
         r.node->transform = glm::scale(glm::translate(glm::mat4(1.0f), r.at), s);
-        r.mat->color = glm::vec4(glm::vec3(r.colour), alpha);
+        r.mat->albedo_color = glm::vec4(glm::vec3(r.colour), alpha);
     }
 }
 
@@ -732,7 +730,7 @@ glm::vec3 FxView::ring_scale(int i) const {
     return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
 }
 
-float FxView::ring_alpha(int i) const { return _rings[static_cast<size_t>(i)].mat->color.a; }
+float FxView::ring_alpha(int i) const { return _rings[static_cast<size_t>(i)].mat->albedo_color.a; }
 
 int FxView::ghosts_shown() const {
     return static_cast<int>(std::count_if(_ghosts.begin(), _ghosts.end(), [](const auto& g) { return g->visible; }));

@@ -30,6 +30,7 @@ class MultiMesh;
 class RenderWorld;
 class ShaderMaterial;
 class UnshadedMaterial;
+class StandardMaterial;
 class Material;
 }  // namespace zk::engine
 
@@ -95,7 +96,7 @@ protected:
 private:
     struct Ring {
         std::shared_ptr<engine::MeshInstance> node;
-        std::shared_ptr<engine::UnshadedMaterial> mat;
+        std::shared_ptr<engine::StandardMaterial> mat;
         glm::vec4 colour{1.0f};
         double start = -99.0, dur = 0.7;
         int kind = 0;  // 0 marker, 1 shock wave
