@@ -69,7 +69,10 @@ void Armory::_ready() {
     _hist = std::make_unique<ArmoryHistory>(l ? l->data() : engine::Json::object());
     auto root = std::make_unique<Control>("ArmoryRoot");
     root->mouse_filter = engine::MouseFilter::Stop;
-    if (I18n* i = i18n()) root->set_theme(i->theme_ptr());
+    if (I18n* i = i18n()) {
+        root->set_theme(i->theme_ptr());
+        i->lang_changed.connect(*this, [this](const std::string&) { relabel(); });
+    }
     _root = MetaUI::put(this, std::move(root));
     MetaUI::fit(_root, "none");
     _root->resized.connect(*this, [this] {

@@ -79,7 +79,16 @@ ArmoryPreview::ArmoryPreview(Armory& a) : engine::Node("ArmoryPreview"), _a(a) {
     _sv->camera.fov = 30.0f;
     _sv->camera.near = 0.05f;
     _sv->camera.far = 400.0f;
-    if (engine::Renderer* r = engine::Renderer::current()) r->add_sub_view(_sv);
+    attach_view();
+}
+
+void ArmoryPreview::attach_view() {
+    // The renderer may come up after the screen is made (scene factories, tests).
+    if (_attached) return;
+    if (engine::Renderer* r = engine::Renderer::current()) {
+        r->add_sub_view(_sv);
+        _attached = true;
+    }
 }
 
 ArmoryPreview::~ArmoryPreview() = default;
@@ -166,7 +175,8 @@ void ArmoryPreview::fit_vp() {
     if (auto* root = _a.root()) scale = root->scale().x;
     const int w = std::max(16, static_cast<int>(std::lround(picture_size.x * scale)));
     const int h = std::max(16, static_cast<int>(std::lround(picture_size.y * scale)));
-    if (w != _sv->width() || h != _sv->height()) _sv->set_size(w, h);
+    if (w == _sv->width() && h == _sv->height()) return;
+    _sv->set_size(w, h);
     _frame_cam();
 }
 
@@ -245,6 +255,8 @@ void ArmoryPreview::input(engine::UiEvent& e) {
 }
 
 void ArmoryPreview::_process(double dt) {
+    attach_view();
+    fit_vp();  // resizes only when the picture's size on screen changed
     _t += static_cast<float>(dt);
     if (!_drag && _spin == 0.0f && _release_t >= 0.0f && _t - _release_t > 2.5f) _spin = 0.35f;
     yaw += _spin * static_cast<float>(dt);

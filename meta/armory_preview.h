@@ -94,6 +94,7 @@ private:
     void build_truck();
     void build_drone();
     void fit_vp();
+    void attach_view();
 
     Armory& _a;
     std::shared_ptr<engine::SubView> _sv;
@@ -104,6 +105,7 @@ private:
     engine::TextureRect* _picture = nullptr;
     engine::TextureRect* _backdrop = nullptr;
     glm::vec3 _tint{1.0f};
+    bool _attached = false;
 };
 
 }  // namespace zk

@@ -91,7 +91,6 @@ TEST_F(ArmoryTest, SwatchPressStoresTheTableTextAndCaseInsensitiveSelection) {
 
 TEST_F(ArmoryTest, UndoKeepsFortyEditsAndResetThemeRandomAreUndoable) {
     open();
-    const std::string first = at("officer.uniform");
     for (int k = 0; k < 41; ++k) arm->_pick("officer.gloves", k % 2 ? "#101010" : "#202020");
     EXPECT_EQ(arm->history_size(), 40u);
     for (int k = 0; k < 41; ++k) arm->_undo();
@@ -113,7 +112,6 @@ TEST_F(ArmoryTest, UndoKeepsFortyEditsAndResetThemeRandomAreUndoable) {
     arm->_random();
     arm->_undo();
     EXPECT_EQ(look->data(), Loadout::merge(Loadout::DEFAULTS(), theme.v));
-    (void)first;
 }
 
 TEST_F(ArmoryTest, BeforeAfterSwapsTheLiveRecordWithoutHistory) {
@@ -212,6 +210,17 @@ TEST_F(ArmoryTest, EveryWayOutCommitsOnceAndKeepsTheEdit) {
         EXPECT_EQ(find<Armory>(tree->root()).size(), 0u) << way;
         EXPECT_EQ(at("officer.gloves"), "#0a0b0c");
     }
+}
+
+TEST_F(ArmoryTest, IntelTabShowsOneCardPerForceWithLitSegments) {
+    open();
+    arm->set_tab("intel");
+    frames();
+    auto bars = find<engine::Control>(arm, [](engine::Control* c) { return c->name() == "StatBar"; });
+    ASSERT_EQ(bars.size(), MetaData::INTEL.size() * 3);
+    for (size_t k = 0; k < bars.size(); ++k)
+        EXPECT_EQ(bars[k]->get_meta("lit", 0).get<int>(), MetaData::INTEL[k / 3].s[k % 3]);
+    EXPECT_EQ(find<engine::Control>(arm, [](engine::Control* c) { return c->name() == "Presets"; }).size(), 0u);
 }
 
 TEST_F(ArmoryTest, SkinThumbnails) {

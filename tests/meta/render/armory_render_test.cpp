@@ -1,0 +1,86 @@
+// The armory on Mesa's software GL in Persian: header, tab column, option list and the preview
+// with the stand-in mannequin on its turntable. Saved as render/armory_fa.png to look at; a few
+// pixels are probed.
+#include <gtest/gtest.h>
+
+#include "engine/gfx/renderer.h"
+#include "engine/gfx/sub_view.h"
+#include "engine/scene/scene_tree.h"
+#include "engine/ui/box_container.h"
+#include "engine/ui/ui_renderer.h"
+#include "engine/ui/viewport.h"
+#include "meta/armory.h"
+#include "meta/armory_preview.h"
+#include "services/engine_font_source.h"
+#include "services/service_lookup.h"
+#include "services/services.h"
+#include "tests/engine/render/gl_fixture.h"
+
+namespace zk {
+namespace {
+
+constexpr int PW = 1280, PH = 720;
+
+class ArmoryRender : public engine::test::GlFixture {
+protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        engine::TargetDesc d;
+        d.w = PW;
+        d.h = PH;
+        d.depth = false;
+        page = dev->create_target(d);
+        svc = Services::install(*tree, std::string{}, std::make_shared<EngineFontSource>(ZK_SOURCE_DIR));
+        vp.set_root(tree->root());
+        vp.set_size({PW, PH});
+        ui = std::make_unique<engine::UiRenderer>(*dev);
+        engine::Renderer::set_current(renderer.get());  // what the window's loop does
+    }
+    void TearDown() override {
+        tree.reset();
+        set_main_tree(nullptr);
+        vp.set_root(nullptr);
+        ui.reset();
+        GlFixture::TearDown();
+    }
+    engine::Image shot(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            tree->iterate(1.0 / 30.0);
+            renderer->render_sub_views();
+            ui->render(vp, page, {PW, PH}, true, glm::vec4(0, 0, 0, 1));
+        }
+        return read(page, PW, PH);
+    }
+
+    engine::TargetHandle page = 0;
+    std::unique_ptr<engine::SceneTree> tree = std::make_unique<engine::SceneTree>();
+    Services svc;
+    engine::Viewport& vp = engine::Viewport::main();
+    std::unique_ptr<engine::UiRenderer> ui;
+};
+
+TEST_F(ArmoryRender, PersianArmoryShowsSheetAndMannequin) {
+    ASSERT_TRUE(dev);
+    Armory* arm = tree->root()->emplace_child<Armory>();
+    const engine::Image img = shot(20);
+    save(img, "armory_fa.png");
+    ArmoryPreview* p = arm->preview();
+    ASSERT_NE(p, nullptr);
+    EXPECT_GT(p->view()->times_drawn(), 0);
+    save(read(p->view()->target(), p->view()->width(), p->view()->height()), "armory_preview.png");
+    // The selected lighting button is a teal plate (mirrored into the header's middle).
+    auto* box = dynamic_cast<engine::Control*>(arm->sheet()->find_child("PreviewBox", true));
+    ASSERT_NE(box, nullptr);
+    // The mannequin stands in the middle of the preview: something lit there, dark at the corners.
+    const glm::vec2 mid = box->global_position() + box->size() * glm::vec2(0.5f, 0.55f);
+    const glm::vec4 body = img.get_pixel(static_cast<int>(mid.x), static_cast<int>(mid.y));
+    const glm::vec4 corner = img.get_pixel(static_cast<int>(box->global_position().x + 4),
+                                           static_cast<int>(box->global_position().y + 4));
+    EXPECT_GT(body.r + body.g + body.b, corner.r + corner.g + corner.b + 0.05f);
+    EXPECT_LT(corner.r + corner.g + corner.b, 0.3f);
+    // Persian: the option column sits at the right of the sheet, the tabs at the left.
+    EXPECT_GT(arm->option_list()->global_position().x, PW * 0.5f);
+}
+
+}  // namespace
+}  // namespace zk
