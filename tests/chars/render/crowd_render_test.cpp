@@ -17,10 +17,16 @@ class CrowdRender : public GlFixture {};
 
 float luma(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
-TEST_F(CrowdRender, EachKindDrawsPosedAndColoured) {
-    ASSERT_TRUE(dev);
-    engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+// A lit ground with three officers in front and three protesters of each kind behind them.
+struct Stage {
     engine::RenderWorld world;
+    engine::Camera3D cam;
+    std::unique_ptr<CrowdRenderer> crowd;
+};
+
+void build(Stage& st, float aspect) {
+    engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+    engine::RenderWorld& world = st.world;
     auto env = std::make_shared<engine::Environment>();
     env->background_color = {0.55f, 0.65f, 0.8f};
     env->ambient_color = {0.6f, 0.65f, 0.75f};
@@ -41,26 +47,24 @@ TEST_F(CrowdRender, EachKindDrawsPosedAndColoured) {
     ground->mesh->add_surface(engine::PrimitiveMesh::plane({60.0f, 60.0f}), ground_mat);
     world.add(ground);
 
-    engine::Camera3D cam;
-    cam.look_at_from({0.0f, 4.0f, 9.0f}, {0.0f, 1.0f, 0.0f});
-    cam.fov = 50.0f;
-    CrowdRenderer crowd(&world);
-    crowd.view_aspect = float(W) / H;
+    st.cam.look_at_from({0.0f, 4.0f, 9.0f}, {0.0f, 1.0f, 0.0f});
+    st.cam.fov = 50.0f;
+    st.crowd = std::make_unique<CrowdRenderer>(&world);
+    CrowdRenderer& crowd = *st.crowd;
+    crowd.view_aspect = aspect;
     crowd.ensure_loaded();
-    crowd.setup(&cam, {{"lod", 2}});
+    crowd.setup(&st.cam, {{"lod", 2}});
     ASSERT_TRUE(crowd.kind_rt(0) && crowd.kind_rt(1) && crowd.kind_rt(2));
 
     // Officers in front, blue uniforms; protesters behind in bright tops, one throwing.
     engine::Rng rng(5);
     const engine::Json officer = CrowdRenderer::police_look(
         {{"officer", {{"variety", false}, {"uniform", "#2040c0"}, {"pants", "#2040c0"}}}}, rng, nullptr);
-    std::vector<int> police;
     const char* police_anims[] = {"idle", "brace", "aim"};
     for (int i = 0; i < 3; i++) {
         const int id = crowd.spawn(Name("police"), officer);
         crowd.set_xform(id, V3(-2.0 + i * 2.0, 0.0, 2.0), 0.0);
         crowd.set_anim(id, Name(police_anims[i]), 0.5);
-        police.push_back(id);
     }
     const char* kinds[] = {"protester_male", "protester_female"};
     const char* anims[] = {"walk", "throw", "chant"};
@@ -74,13 +78,12 @@ TEST_F(CrowdRender, EachKindDrawsPosedAndColoured) {
         }
     }
     crowd.frame_step(1.0 / 60.0);
-    renderer->render(world, cam, view());
-    const engine::Image img = read(target, W, H);
-    save(img, "crowd_kinds.png");
-    EXPECT_EQ(renderer->program_failures(), 0);
+}
 
+void check(const engine::Image& img, const Stage& st) {
+    const int W = img.width(), H = img.height();
     auto at = [&](glm::vec3 p) {
-        const glm::vec2 px = cam.unproject_position(p, {W, H});
+        const glm::vec2 px = st.cam.unproject_position(p, {W, H});
         return img.get_pixel(int(px.x), int(px.y));
     };
     // The officers' trousers are blue, not sky or ground.
@@ -93,9 +96,58 @@ TEST_F(CrowdRender, EachKindDrawsPosedAndColoured) {
     EXPECT_GT(red.r, red.b + 0.1f);
     EXPECT_GT(yellow.g, yellow.b + 0.1f);
     // The ground beside them stays lit.
-    const glm::vec4 ground_far = at({2.5f, 0.0f, 3.5f});
-    EXPECT_GT(luma(ground_far), 0.1f);
-    EXPECT_GT(crowd.stats()["draw_calls"].get<int>(), 5);
+    EXPECT_GT(luma(at({2.5f, 0.0f, 3.5f})), 0.1f);
+    EXPECT_GT(st.crowd->stats()["draw_calls"].get<int>(), 5);
+}
+
+TEST_F(CrowdRender, EachKindDrawsPosedAndColoured) {
+    ASSERT_TRUE(dev);
+    Stage st;
+    build(st, float(W) / H);
+    renderer->render(st.world, st.cam, view());
+    const engine::Image img = read(target, W, H);
+    save(img, "crowd_kinds.png");
+    EXPECT_EQ(renderer->program_failures(), 0);
+    check(img, st);
+}
+
+// The phone dialect: the character shaders compile on OpenGL ES 3.0 and draw the same picture.
+TEST_F(CrowdRender, KindsDrawOnOpenGlEs) {
+    ASSERT_TRUE(dev);
+    engine::WindowOptions o;
+    o.width = W;
+    o.height = H;
+    o.hidden = true;
+    o.vsync = false;
+    o.gles = true;
+    std::unique_ptr<engine::Window> es = engine::Window::open(o);
+    if (!es || !es->is_gles()) {
+        window()->make_current();
+        GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+    }
+    {
+        engine::GlDevice es_dev;
+        es_dev.set_window_size(W, H);
+        engine::Renderer es_renderer(es_dev);
+        engine::TargetDesc d;
+        d.w = W;
+        d.h = H;
+        d.depth = false;
+        const engine::TargetHandle t = es_dev.create_target(d);
+        Stage st;
+        build(st, float(W) / H);
+        engine::ViewDesc v;
+        v.target = t;
+        v.width = W;
+        v.height = H;
+        es_renderer.render(st.world, st.cam, v);
+        engine::Image img(W, H);
+        EXPECT_TRUE(es_dev.read_pixels(t, 0, 0, W, H, img.data().data()));
+        save(img, "crowd_kinds_gles.png");
+        EXPECT_EQ(es_renderer.program_failures(), 0);
+        check(img, st);
+    }
+    window()->make_current();
 }
 
 }  // namespace
