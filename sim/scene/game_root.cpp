@@ -98,6 +98,7 @@ void GameRoot::_ready() {
     _fx = emplace_child<FxView>();
     _fx->mobile = _sim->mobile;
     _fx->setup(_sim.get(), _rig, _input, fx_level);
+    _district_view->hide_sites();
 
     if (with_hud && ScreenHooks::get().make_hud) {
         if (std::unique_ptr<BattleHud> h = ScreenHooks::get().make_hud()) {
@@ -240,7 +241,6 @@ void GameRoot::_process(double dt) {
     d.set_cutaway(_rig->target, V3(_rig->cam.position));
     if (!_drawn) _district_view->apply_cut(d.cut());
     d.update(dt);
-    _district_view->update_sites(_sim->sites);
     us[3] = us_since(t);
 
     t = Clock::now();

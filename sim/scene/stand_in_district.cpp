@@ -190,6 +190,10 @@ void StandInDistrict::build_sites(const District& d) {
     }
 }
 
+void StandInDistrict::hide_sites() {
+    for (auto& s : _sites) s->visible = false;
+}
+
 void StandInDistrict::update_sites(const std::vector<Site>& sites) {
     for (size_t i = 0; i < _sites.size() && i < sites.size(); i++) {
         const Site& s = sites[i];

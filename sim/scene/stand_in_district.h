@@ -32,6 +32,8 @@ public:
 
     // Disc colours follow each site's progress; sites not in play are hidden.
     void update_sites(const std::vector<Site>& sites);
+    // The effects layer draws the site rings: the discs step aside.
+    void hide_sites();
 
     // Shows every building again except those the district's cutaway hides now.
     void apply_cut(const std::vector<int>& hidden_bids);

@@ -9,7 +9,13 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/primitive_mesh.h"
 #include "engine/gfx/render_world.h"
+#include "engine/gfx/view_3d.h"
+#include "engine/scene/scene_tree.h"
+#include "sim/game_sim.h"
+#include "sim/gc.h"
 #include "sim/names.h"
+#include "sim/scene/camera_rig.h"
+#include "sim/scene/game_root.h"
 #include "sim/scene/fx_particles.h"
 #include "sim/scene/fx_view.h"
 #include "sim/scene/smoke_cloud.h"
@@ -93,6 +99,39 @@ TEST_F(FxRender, GasCloudDustAndTruckDraw) {
     // The truck's light body stands out; the dust is a brownish haze.
     EXPECT_GT(luma(px(glm::vec3(truck->root * glm::vec4(0, 2.9f, -1.0f, 1)))), luma(bare) + 0.2f);
     EXPECT_GT(luma(px({4.0f, 0.45f, 6.0f})), luma(bare) + 0.03f);
+}
+
+// The effects layer in a battle: the key site's ring around site A, halos under the selected
+// squad and a marker ring, seen from above the site.
+TEST_F(FxRender, SiteRingHalosAndMarkerInTheBattle) {
+    ASSERT_TRUE(dev);
+    engine::SceneTree tree;
+    auto node = std::make_unique<GameRoot>();
+    GameRoot* root = node.get();
+    root->with_hud = false;
+    tree.set_current_scene(std::move(node));
+    root->rig()->set_view_size({W, H});
+    for (int i = 0; i < 5; i++) tree.iterate(GameRoot::TICK);
+    GameSim& sim = root->sim();
+    const Site& a = sim.sites.front();
+    sim.selected = {sim.squads.front()};
+    root->fx()->on_marker(a.p + V2(2.0, 2.0), "#40c0ff");
+    root->rig()->target = V3(a.p.x, CameraRig::TARGET_Y, a.p.y);
+    root->rig()->set_zoom(9.0);
+    root->rig()->pose();
+    tree.iterate(0.1);
+
+    engine::View3D& v = engine::View3D::main();
+    renderer->render(v.world, v.camera, view());
+    const engine::Image img = read(target, W, H);
+    save(img, "fx_battle.png");
+    auto px = [&](V2 g, double y) {
+        const glm::vec2 s = v.camera.unproject_position(glm::vec3(g.x, y, g.y), glm::vec2(W, H));
+        return img.get_pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    // The amber rim stands out from the ground just inside it.
+    const glm::vec4 rim = px(a.p + V2(GC::SITE_R - 0.08, 0.0), 0.06), in = px(a.p + V2(GC::SITE_R - 2.2, 0.0), 0.06);
+    EXPECT_GT(rim.r - rim.b, in.r - in.b + 0.1f);
 }
 
 }  // namespace
