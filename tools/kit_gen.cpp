@@ -10,6 +10,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/user_files.h"
+#include "engine/gfx/image.h"
 #include "world/kit_mesh.h"
 #include "world/kit_tables.h"
 #include "world/world_data.h"
@@ -334,6 +335,124 @@ KitMesh make_piece(const std::string& id, const Json& info, const Json& foot) {
     return k;
 }
 
+// --- Street sprites: one atlas cell per key, simple painted shapes --------------------------
+
+// One column of square cells, so the atlas's own size gives its layer count.
+constexpr int SPRITE_COLS = 1, SPRITE_PX = 64;
+
+const char* const SPRITE_KEYS[] = {
+    "plane_tree",        "young_street_tree", "cypress_tree",      "small_shrub",       "dry_shrub",
+    "grass_clump",       "weed_cluster",      "fallen_leaves",     "cardboard_debris",  "tree_branch",
+    "unrest_over_01",    "unrest_over_02",    "unrest_over_03",    "unrest_over_04",    "unrest_over_06",
+    "unrest_over_08",    "unrest_over_10",    "unrest_over_12",    "unrest_debris_01",  "unrest_debris_02",
+    "unrest_debris_08",  "unrest_debris_10",  "unrest_clutter_01", "unrest_clutter_02", "unrest_clutter_04",
+    "unrest_clutter_05", "unrest_clutter_06", "unrest_clutter_10", "unrest_clutter_11", "unrest_debris_03",
+    "unrest_debris_04",  "unrest_debris_05",  "unrest_debris_11",  "unrest_debris_12",  "unrest_fire_05",
+    "unrest_fire_11",
+};
+
+struct Painter {
+    engine::Image& img;
+    int ox, oy;  // cell origin; cell y runs downward from the top of the picture
+    // An ellipse at cell coordinates 0..1 (v up), with a little shading toward its bottom.
+    void blob(float cu, float cv, float ru, float rv, glm::vec3 c, unsigned seed = 0) {
+        for (int y = 0; y < SPRITE_PX; y++)
+            for (int x = 0; x < SPRITE_PX; x++) {
+                const float u = (x + 0.5f) / SPRITE_PX, v = 1.0f - (y + 0.5f) / SPRITE_PX;
+                const float du = (u - cu) / ru, dv = (v - cv) / rv;
+                const float r = du * du + dv * dv;
+                const unsigned h =
+                    (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u) ^ seed;
+                if (r > 1.0f - 0.25f * static_cast<float>(h % 7) / 7.0f) continue;
+                const float shade = 0.75f + 0.25f * dv + 0.1f * static_cast<float>(h % 5) / 5.0f;
+                img.set_pixel(ox + x, oy + y, glm::vec4(glm::clamp(c * shade, 0.0f, 1.0f), 1.0f));
+            }
+    }
+    void rect(float u0, float v0, float u1, float v1, glm::vec3 c) {
+        for (int y = 0; y < SPRITE_PX; y++)
+            for (int x = 0; x < SPRITE_PX; x++) {
+                const float u = (x + 0.5f) / SPRITE_PX, v = 1.0f - (y + 0.5f) / SPRITE_PX;
+                if (u >= u0 && u <= u1 && v >= v0 && v <= v1)
+                    img.set_pixel(ox + x, oy + y, glm::vec4(c, 1.0f));
+            }
+    }
+};
+
+// Width over height of each sprite's picture, and its painting.
+float paint_sprite(Painter& p, std::string_view k, unsigned seed) {
+    const glm::vec3 leaf(0.3f, 0.45f, 0.22f), olive(0.45f, 0.46f, 0.26f), bark(0.36f, 0.27f, 0.2f);
+    const glm::vec3 rubble(0.5f, 0.48f, 0.45f), char_(0.12f, 0.11f, 0.1f), crate(0.52f, 0.4f, 0.26f);
+    if (k == "plane_tree" || k == "young_street_tree") {
+        p.rect(0.46f, 0.0f, 0.54f, 0.45f, bark);
+        p.blob(0.5f, 0.62f, 0.46f, 0.36f, leaf, seed);
+        return k == "plane_tree" ? 0.8f : 0.6f;
+    }
+    if (k == "cypress_tree") {
+        p.rect(0.47f, 0.0f, 0.53f, 0.15f, bark);
+        p.blob(0.5f, 0.55f, 0.22f, 0.45f, leaf * 0.8f, seed);
+        return 0.35f;
+    }
+    if (k == "small_shrub" || k == "grass_clump" || k == "weed_cluster") {
+        p.blob(0.5f, 0.35f, 0.45f, 0.35f, k == "small_shrub" ? leaf : olive, seed);
+        return 1.4f;
+    }
+    if (k == "dry_shrub") {
+        p.blob(0.5f, 0.35f, 0.45f, 0.35f, glm::vec3(0.55f, 0.47f, 0.3f), seed);
+        return 1.4f;
+    }
+    if (k == "fallen_leaves") {
+        for (int i = 0; i < 9; i++)
+            p.blob(0.2f + 0.07f * static_cast<float>((seed + i * 37) % 9),
+                   0.2f + 0.07f * static_cast<float>((seed + i * 53) % 9), 0.07f, 0.05f,
+                   glm::vec3(0.6f, 0.42f, 0.18f), seed + i);
+        return 1.0f;
+    }
+    if (k == "tree_branch") {
+        p.rect(0.1f, 0.45f, 0.9f, 0.55f, bark);
+        p.blob(0.75f, 0.55f, 0.18f, 0.2f, leaf, seed);
+        return 2.0f;
+    }
+    if (k == "cardboard_debris") {
+        p.rect(0.2f, 0.25f, 0.8f, 0.75f, crate);
+        return 1.0f;
+    }
+    if (k.find("fire") != std::string_view::npos) {
+        p.blob(0.5f, 0.5f, 0.45f, 0.4f, char_, seed);
+        return 1.0f;
+    }
+    if (k.find("clutter") != std::string_view::npos) {
+        p.rect(0.1f, 0.0f, 0.55f, 0.6f, crate);
+        p.rect(0.5f, 0.0f, 0.9f, 0.4f, crate * 0.8f);
+        return 1.2f;
+    }
+    if (k.find("over") != std::string_view::npos) {
+        p.rect(0.05f, 0.0f, 0.95f, 0.55f, glm::vec3(0.3f, 0.32f, 0.34f));
+        p.rect(0.15f, 0.55f, 0.85f, 0.75f, glm::vec3(0.22f, 0.23f, 0.25f));
+        return 1.6f;
+    }
+    p.blob(0.5f, 0.3f, 0.45f, 0.3f, rubble, seed);  // debris
+    return 1.3f;
+}
+
+bool write_sprites(const std::string& out, std::string& err) {
+    const int rows = static_cast<int>(std::size(SPRITE_KEYS));
+    engine::Image atlas(SPRITE_COLS * SPRITE_PX, rows * SPRITE_PX);
+    atlas.fill(glm::vec4(0.0f));
+    Json table = Json::object();
+    int layer = 0;
+    for (const char* k : SPRITE_KEYS) {
+        Painter p{atlas, (layer % SPRITE_COLS) * SPRITE_PX, (layer / SPRITE_COLS) * SPRITE_PX};
+        const float aspect = paint_sprite(p, k, static_cast<unsigned>(layer) * 2654435761u);
+        table[k] = Json{{"aspect", aspect}, {"layer", layer}};
+        layer++;
+    }
+    if (!atlas.save_png(out + "/sprites.png")) {
+        err = "cannot write " + out + "/sprites.png";
+        return false;
+    }
+    return engine::write_file_atomic(out + "/sprites.json", engine::dump_json(table, 1) + "\n", &err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -355,6 +474,10 @@ int main(int argc, char** argv) {
     for (const char* l : LAYERS) layers.push_back(l);
     if (!engine::write_file_atomic(out + "/layers.json",
                                    engine::dump_json(Json{{"layers", layers}}, 1) + "\n", &err)) {
+        std::fprintf(stderr, "kit_gen: %s\n", err.c_str());
+        return 1;
+    }
+    if (!write_sprites(out, err)) {
         std::fprintf(stderr, "kit_gen: %s\n", err.c_str());
         return 1;
     }

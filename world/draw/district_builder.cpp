@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/gfx/multi_mesh.h"
+#include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
 #include "world/draw/mesh_bucket.h"
 #include "world/draw/street_fires.h"
@@ -133,7 +134,8 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     node->sun->shadow_bias = 0.04f;
     node->sun->shadow_normal_bias = 1.2f;
 
-    // Lamp glows.
+    // Sprites, then the lamp glows.
+    _sprites(d, *node);
     _lamps(d, *node);
 
     // Moving lamp lights on the top tier.
@@ -201,6 +203,86 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     node->stats.ms_merge = ms_merge;
     node->stats.ms_total = ms_since(t0);
     return node;
+}
+
+void DistrictBuilder::_sprites(District& d, DistrictNode& node) {
+    const engine::Json& table = _json("sprites.json");
+    if (!d.layout || !table.is_object() || table.empty()) return;
+    const double density = d.q.is_object() ? d.q.value("props_density", 1.0) : 1.0;
+    std::mt19937 rng(515);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    struct Kept {
+        const LayoutSprite* s;
+        double aspect;
+        int layer;
+    };
+    std::vector<Kept> kept;
+    for (const LayoutSprite& s : d.layout->sprites) {
+        auto e = table.find(s.k);
+        if (e == table.end() || !e->is_object()) continue;
+        const SpriteCfg cfg = WorldData::sprite_cfg(s.k);
+        const bool always = s.k.find("tree") != std::string::npos || cfg.solid > 0.0;
+        if (!always && u(rng) > density) continue;
+        const double aspect = std::max(0.05, e->value("aspect", 1.0));
+        kept.push_back({&s, aspect, std::clamp(e->value("layer", 0), 0, 255)});
+    }
+    if (kept.empty()) return;
+    auto img = engine::Resources::image(std::string(GEN) + "sprites.png");
+    if (!img || img->width() <= 0 || img->height() < img->width()) return;
+    auto tex = engine::Texture::array_from_image(*img, 1, img->height() / img->width());
+
+    auto quad = std::make_shared<engine::Mesh>();
+    engine::MeshData q;
+    q.positions = {{-0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}};
+    q.indices = {0, 1, 2, 0, 2, 3};
+    node.sprite_mat =
+        std::make_shared<engine::ShaderMaterial>(engine::Shader::load("world/shaders/sprite.glsl"));
+    node.sprite_mat->set_param("sprite_tex", tex);
+    node.sprite_mat->set_param("bright", 1.1f);
+    node.sprite_mat->set_param("rain", 0.0f);
+    quad->add_surface(std::move(q), node.sprite_mat);
+    auto mm = std::make_shared<engine::MultiMesh>();
+    mm->mesh = std::move(quad);
+    mm->use_custom_data = true;
+    mm->set_instance_count(static_cast<int>(kept.size()));
+    engine::Aabb box;
+    for (size_t i = 0; i < kept.size(); i++) {
+        const LayoutSprite& s = *kept[i].s;
+        const SpriteCfg cfg = WorldData::sprite_cfg(s.k);
+        const glm::vec3 at(static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.z));
+        glm::mat4 m;
+        double height_value;
+        if (cfg.flat) {
+            const double w = cfg.w * s.s, depth = w / kept[i].aspect;
+            m = glm::translate(glm::mat4(1.0f), at + glm::vec3(0, 0.012f, 0));
+            m = glm::rotate(m, static_cast<float>(s.yaw), glm::vec3(0, 1, 0));
+            m = glm::rotate(m, -1.5707963f, glm::vec3(1, 0, 0));
+            m = glm::scale(m, glm::vec3(static_cast<float>(w * s.flip), static_cast<float>(depth), 1.0f));
+            m = glm::translate(m, glm::vec3(0, -0.5f, 0));
+            height_value = 0.1;
+        } else {
+            const double h = cfg.h * s.s;
+            m = glm::translate(glm::mat4(1.0f), at);
+            m = glm::rotate(m, static_cast<float>(s.yaw), glm::vec3(0, 1, 0));
+            m = glm::scale(
+                m, glm::vec3(static_cast<float>(h * kept[i].aspect * s.flip), static_cast<float>(h), 1.0f));
+            height_value = h;
+        }
+        const double stiff = cfg.rigid ? 0.0 : s.k.find("tree") != std::string::npos ? 0.5 : 1.0;
+        mm->set_instance_transform(static_cast<int>(i), m);
+        mm->set_instance_custom_data(
+            static_cast<int>(i),
+            glm::vec4(static_cast<float>(kept[i].layer) / 255.0f, static_cast<float>(stiff),
+                      cfg.flat ? 1.0f : 0.0f, static_cast<float>(height_value / 16.0)));
+        box.grow(at);
+    }
+    box.lo -= glm::vec3(8.0f, 1.0f, 8.0f);
+    box.hi += glm::vec3(8.0f, 11.0f, 8.0f);
+    mm->set_custom_aabb(box);
+    node.sprites_node = std::make_shared<engine::MultiMeshInstance>();
+    node.sprites_node->multimesh = std::move(mm);
+    node.sprites_node->cast_shadow = false;
+    node.sprite_count = static_cast<int>(kept.size());
 }
 
 void DistrictBuilder::_lamps(District& d, DistrictNode& node) {

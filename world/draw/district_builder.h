@@ -113,6 +113,8 @@ class DistrictBuilder {
     static std::vector<SpillEntry> spill_entries(const SpillCells& cells);
     static void _spill(DistrictNode& node, const SpillCells& cells);
 
+    // The street sprites of the layout, thinned by the quality record's "props_density".
+    static void _sprites(District& d, DistrictNode& node);
     static constexpr double PATCH_SIZE = 5.0;  // edge of a lamp-foot light patch, metres
     // The lamp glows: halos, pools, streaks and foot patches (nothing without lamp heads).
     static void _lamps(District& d, DistrictNode& node);

@@ -52,6 +52,7 @@ void DistrictNode::attach() {
     if (rain_node) _world->add(rain_node);
     if (spill_node) _world->add(spill_node);
     for (auto& g : lamp_fx) _world->add(g);
+    if (sprites_node) _world->add(sprites_node);
     if (sun) _world->sun = sun;
     if (env) _world->environment = env;
     _in_world = true;
@@ -65,6 +66,7 @@ void DistrictNode::detach() {
     if (rain_node) _world->remove(rain_node.get());
     if (spill_node) _world->remove(spill_node.get());
     for (auto& g : lamp_fx) _world->remove(g.get());
+    if (sprites_node) _world->remove(sprites_node.get());
     if (_world->sun == sun) _world->sun = nullptr;
     if (_world->environment == env) _world->environment = nullptr;
     _in_world = false;
@@ -123,6 +125,10 @@ void DistrictNode::set_time(const std::string& preset) {
     if (!L.lamps_lit)
         for (auto& l : lamp_lights) l->visible = false;
     for (auto& g : lamp_fx) g->visible = L.lamps_lit;
+    if (sprite_mat) {
+        sprite_mat->set_param("rain", _d.rain_on() ? 1.0f : 0.0f);
+        sprite_mat->set_param("bright", L.sprite_bright);
+    }
     set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     set_city_param("int_night", L.int_night);
     if (rain_mat) rain_mat->set_param("color", glm::vec4(L.rain_color, 1.0f));
@@ -133,6 +139,7 @@ void DistrictNode::set_rain(const std::string& kind) {
     set_city_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     set_city_param("rain_time", 0.0f);
     if (rain_node) rain_node->visible = _d.falling();
+    if (sprite_mat) sprite_mat->set_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     if (pool_mat) pool_mat->set_param("wet_boost", _d.rain_on() ? 1.0f : 0.0f);
     if (streak_mat) streak_mat->set_param("opacity", 0.16f);
 }
@@ -212,6 +219,7 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
         rain_mat->set_param("time", static_cast<float>(_wind_t));
     }
     if (fires) fires->set_wind(_wind);
+    if (sprite_mat) sprite_mat->set_param("wind", _wind);
     // 2. Rain clock.
     if (_d.falling()) set_city_param("rain_time", static_cast<float>(_wind_t));
     if (fires) fires->update(dt, cam, _wind_t * 1000.0);

@@ -71,6 +71,10 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     // The outskirts ring (hidden until the far overview) and the harbour's sea.
     std::shared_ptr<engine::MeshInstance> outskirts, water_node;
     int outskirts_boxes = 0, outskirts_streets = 0;
+    // Street sprites (absent when none remains).
+    std::shared_ptr<engine::ShaderMaterial> sprite_mat;
+    std::shared_ptr<engine::MultiMeshInstance> sprites_node;
+    int sprite_count = 0;
     // Lamp glows: halos round the lamp heads, pools and streaks under them, patches at their
     // feet; shown while the lamps are lit.
     static constexpr float HALO_K = 1.1f, PATCH_K = 0.25f;

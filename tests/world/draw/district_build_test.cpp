@@ -240,6 +240,26 @@ TEST_F(DistrictBuild, RainFallsOnlyWhenTheLookRainsAndFollowsTheViewPoint) {
     EXPECT_FALSE(b.node->rain_node->visible);
 }
 
+TEST_F(DistrictBuild, SpritesKeepTreesAndBlockersAndThinTheRestByDensity) {
+    auto count = [&](double density, int& always, int& ordinary) {
+        engine::Json q{{"shadows", false}, {"props_density", density}, {"post", true}, {"interiors", true}};
+        auto d = District::make_headless({}, "base", 2, q);
+        auto node = DistrictBuilder::build(*d, {}, &world);
+        always = ordinary = 0;
+        for (const LayoutSprite& s : d->layout->sprites)
+            (s.k.find("tree") != std::string::npos || WorldData::sprite_cfg(s.k).solid > 0.0 ? always
+                                                                                             : ordinary)++;
+        return node ? node->sprite_count : -1;
+    };
+    int always = 0, ordinary = 0;
+    const int all = count(1.0, always, ordinary);
+    EXPECT_EQ(all, always + ordinary);
+    ASSERT_GT(ordinary, 20);
+    const int thinned = count(0.45, always, ordinary);
+    EXPECT_GE(thinned, always);
+    EXPECT_NEAR(static_cast<double>(thinned - always) / ordinary, 0.45, 0.15);
+}
+
 TEST(DistrictOutskirts, RingCountsAndTheFirstBoxPerDistrict) {
     struct Row {
         const char* id;
