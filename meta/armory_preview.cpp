@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "chars/crowd_renderer.h"
+#include "engine/core/rng.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/primitive_mesh.h"
@@ -24,12 +26,12 @@ using engine::Control;
 using engine::MeshInstance;
 using engine::PrimitiveMesh;
 using engine::StandardMaterial;
-using V3 = glm::vec3;
+using F3 = glm::vec3;
 using V4 = glm::vec4;
 
 namespace {
 
-V3 rgb(unsigned c) {
+F3 rgb(unsigned c) {
     return {static_cast<float>((c >> 16) & 0xff) / 255.0f, static_cast<float>((c >> 8) & 0xff) / 255.0f,
             static_cast<float>(c & 0xff) / 255.0f};
 }
@@ -50,11 +52,11 @@ std::shared_ptr<MeshInstance> inst(engine::MeshData d, std::shared_ptr<StandardM
     return i;
 }
 
-glm::mat4 at(const V3& p) { return glm::translate(glm::mat4(1.0f), p); }
+glm::mat4 at(const F3& p) { return glm::translate(glm::mat4(1.0f), p); }
 
 struct Tint {
     const char* id;
-    V3 c;
+    F3 c;
 };
 constexpr Tint TINTS[] = {{"std", {1, 1, 1}},           {"night", {0.62f, 0.72f, 0.85f}}, {"desert", {1.05f, 0.9f, 0.7f}},
                           {"urban", {0.85f, 0.88f, 0.9f}}, {"winter", {1.1f, 1.12f, 1.15f}}, {"parade", {1.0f, 0.94f, 0.82f}}};
@@ -72,14 +74,22 @@ ArmoryPreview::ArmoryPreview(Armory& a) : engine::Node("ArmoryPreview"), _a(a) {
     _env->exposure = 1.0f / 0.6f;
     _sv->world.environment = _env;
     _key = std::make_shared<engine::DirectionalLight>();
-    _key->direction = glm::normalize(-V3(3, 5, 4));
+    _key->direction = glm::normalize(-F3(3, 5, 4));
     _rim = std::make_shared<engine::DirectionalLight>();
-    _rim->direction = glm::normalize(-V3(-4, 3, -4));
+    _rim->direction = glm::normalize(-F3(-4, 3, -4));
     _sv->world.directional_lights = {_key, _rim};
     _sv->camera.fov = 30.0f;
     _sv->camera.near = 0.05f;
     _sv->camera.far = 400.0f;
     attach_view();
+    // The battle's character renderer draws the officer when its police kind is in the package.
+    if (CrowdRenderer::police_kind_present()) {
+        auto cr = std::make_unique<CrowdRenderer>(&_sv->world);
+        cr->blob_shadows = false;
+        cr->setup(&_sv->camera, engine::Json{{"lod", 2}});
+        _cr = cr.get();
+        add_child(std::move(cr));
+    }
 }
 
 void ArmoryPreview::attach_view() {
@@ -188,7 +198,7 @@ void ArmoryPreview::apply_env() {
     _rim->energy = e.rim_e * 0.6f;
     _env->ambient_color = rgb(e.amb);
     _env->ambient_energy = e.amb_e + 0.5f * e.env;
-    _tint = V3(1.0f);
+    _tint = F3(1.0f);
     for (const Tint& t : TINTS)
         if (e.id == t.id) _tint = t.c;
     if (_backdrop) _backdrop->set_modulate(V4(_tint, 1.0f));
@@ -216,8 +226,8 @@ void ArmoryPreview::_frame_cam() {
     cam.fov = 30.0f;
     cam.near = 0.05f;
     cam.far = 400.0f;
-    const V3 v = V3(0, g, 0) - cam.position;
-    const V3 u = cam.basis[1], f = cam.forward();
+    const F3 v = F3(0, g, 0) - cam.position;
+    const F3 u = cam.basis[1], f = cam.forward();
     const float T = std::tan(glm::radians(15.0f));
     const float gn = glm::dot(v, u) / (glm::dot(v, f) * T);
     // The offset is in half-heights of the near window: it moves the ground point to height t.
@@ -265,6 +275,10 @@ void ArmoryPreview::_process(double dt) {
             if (p.name == "drone_body") p.local = at({0, 0.05f * std::sin(1.6f * _t), 0});
     }
     place_parts();
+    if (_cr && _cop >= 0) {
+        _cr->set_xform(_cop, zk::V3(0.0), yaw);
+        _cr->set_anim(_cop, Name(_cur_anim), _t - _anim_t0);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -288,17 +302,46 @@ void ArmoryPreview::add_part(const std::string& name, std::shared_ptr<MeshInstan
 }
 
 void ArmoryPreview::place_parts() {
-    const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), yaw, V3(0, 1, 0));
+    const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), yaw, F3(0, 1, 0));
     for (Part& p : _parts) p.inst->transform = turn * p.local;
 }
 
 void ArmoryPreview::restyle() {
     clear_parts();
     const std::string kind = _kind();
+    if (kind != "officer" && _cr && _cop >= 0) {
+        _cr->despawn(_cop);
+        _cop = -1;
+    }
     if (kind == "truck") build_truck();
     else if (kind == "drone") build_drone();
+    else if (_cr) restyle_cop();
     else build_mannequin();
     place_parts();
+}
+
+void ArmoryPreview::restyle_cop() {
+    if (!_cr->is_inside_tree()) return;  // the preview restyles again when the screen is up
+    Loadout* l = _a.loadout();
+    const Pose pose = _pose();
+    // The preview never shows the battle's random visor and vest variety.
+    engine::Json rec = l ? l->data() : engine::Json::object();
+    rec["officer"]["variety"] = false;
+    engine::Rng rng;
+    rng.randomize();
+    engine::Json look = CrowdRenderer::police_look(rec, rng, l);
+    look["slots"]["held_shield"] = pose.held_shield;
+    look["slots"]["weapon"] = pose.weapon;
+    if (_cop < 0) _cop = _cr->spawn(Name("police"), look);
+    else _cr->set_look(_cop, look);
+    if (pose.anim != _cur_anim) {
+        _cur_anim = pose.anim;
+        _anim_t0 = _t;
+    }
+    if (_cop >= 0) {
+        _cr->set_xform(_cop, zk::V3(0.0), yaw);
+        _cr->set_anim(_cop, Name(_cur_anim), _t - _anim_t0);
+    }
 }
 
 void ArmoryPreview::build_mannequin() {
@@ -332,7 +375,7 @@ void ArmoryPreview::build_mannequin() {
              at({0, 1.72f, 0}));
     const bool down = txt("officer.visor", "down") == "down";
     add_part("visor", inst(PrimitiveMesh::box({0.26f, 0.14f, 0.02f}), mat({0.6f, 0.75f, 0.8f, 0.45f}, 0.1f)),
-             glm::rotate(at({0, down ? 1.66f : 1.8f, 0.16f}), down ? -0.2f : -1.0f, V3(1, 0, 0)));
+             glm::rotate(at({0, down ? 1.66f : 1.8f, 0.16f}), down ? -0.2f : -1.0f, F3(1, 0, 0)));
     if (pose.held_shield != "none") {
         const std::string material = txt("shield.material", "solid");
         V4 sc = col("shield.color", "#1a1a1a");
@@ -341,10 +384,10 @@ void ArmoryPreview::build_mannequin() {
             sc = glm::mix(MetaUI::hex("#c3ced3"), sc, blend);
             sc.a = material == "clear" ? 0.55f : 0.8f;
         }
-        const V3 p(-0.12f, pose.anim == "brace" ? 1.05f : 0.95f, 0.36f);
+        const F3 p(-0.12f, pose.anim == "brace" ? 1.05f : 0.95f, 0.36f);
         if (pose.held_shield == "round")
             add_part("shield", inst(PrimitiveMesh::cylinder(0.36f, 0.36f, 0.03f, 24), mat(sc, 0.5f)),
-                     glm::rotate(at(p), 1.5707963f, V3(1, 0, 0)));
+                     glm::rotate(at(p), 1.5707963f, F3(1, 0, 0)));
         else
             add_part("shield", inst(PrimitiveMesh::box({0.5f, 1.0f, 0.03f}), mat(sc, 0.5f)), at(p));
     }
@@ -388,7 +431,7 @@ void ArmoryPreview::build_truck() {
     add_part("stripe", inst(PrimitiveMesh::box({2.52f, 0.25f, 6.0f}), mat(MetaUI::hex(txt("truck.stripe", "#16e0cf")), 0.4f)),
              at({0, 1.6f, -0.6f}));
     auto lm = mat(MetaUI::hex(txt("truck.lights", "#ff3030")), 0.3f);
-    lm->emission = V3(lm->albedo_color);
+    lm->emission = F3(lm->albedo_color);
     lm->emission_energy = 2.0f;
     add_part("lights", inst(PrimitiveMesh::box({1.6f, 0.18f, 0.4f}), lm), at({0, 2.7f, 3.4f}));
     add_part("turret", inst(PrimitiveMesh::cylinder(0.4f, 0.5f, 0.5f, 16), mat(MetaUI::hex(txt("truck.roof", "#333333")), 0.5f)),
@@ -396,7 +439,7 @@ void ArmoryPreview::build_truck() {
     for (float x : {-1.25f, 1.25f})
         for (float z : {-2.8f, 0.0f, 3.2f})
             add_part("wheel", inst(PrimitiveMesh::cylinder(0.55f, 0.55f, 0.4f, 16), mat(MetaUI::hex("#111214"), 0.9f)),
-                     glm::rotate(at({x, 0.55f, z}), 1.5707963f, V3(0, 0, 1)));
+                     glm::rotate(at({x, 0.55f, z}), 1.5707963f, F3(0, 0, 1)));
 }
 
 void ArmoryPreview::build_drone() {
@@ -416,27 +459,27 @@ void ArmoryPreview::build_drone() {
         bm->albedo_texture = l->pattern_texture(pattern, body, 128);
     }
     const float s = 2.1f;
-    add_part("drone_body", inst(PrimitiveMesh::box(V3(0.3f, 0.1f, 0.4f) * s), bm), glm::mat4(1.0f));
+    add_part("drone_body", inst(PrimitiveMesh::box(F3(0.3f, 0.1f, 0.4f) * s), bm), glm::mat4(1.0f));
     auto dark = mat(MetaUI::hex(txt("drone.dark", "#111111")), r, m);
     for (float x : {-1.0f, 1.0f})
         for (float z : {-1.0f, 1.0f}) {
-            add_part("drone_arm", inst(PrimitiveMesh::box(V3(0.5f, 0.03f, 0.04f) * s), bm),
-                     glm::rotate(at(V3(0.12f * x, 0, 0.12f * z) * s), x * z > 0 ? -0.785f : 0.785f, V3(0, 1, 0)));
+            add_part("drone_arm", inst(PrimitiveMesh::box(F3(0.5f, 0.03f, 0.04f) * s), bm),
+                     glm::rotate(at(F3(0.12f * x, 0, 0.12f * z) * s), x * z > 0 ? -0.785f : 0.785f, F3(0, 1, 0)));
             add_part("drone_motor", inst(PrimitiveMesh::cylinder(0.05f * s, 0.05f * s, 0.06f * s, 12), dark),
-                     at(V3(0.25f * x, 0.03f, 0.25f * z) * s));
+                     at(F3(0.25f * x, 0.03f, 0.25f * z) * s));
         }
-    auto led = [&](const char* path, const V3& p) {
+    auto led = [&](const char* path, const F3& p) {
         auto lm = mat(MetaUI::hex(txt(path, "#ffffff")), 0.3f);
-        lm->emission = V3(lm->albedo_color);
+        lm->emission = F3(lm->albedo_color);
         lm->emission_energy = 2.0f;
         add_part("drone_led", inst(PrimitiveMesh::sphere(0.025f * s, 8, 4), lm), at(p * s));
     };
     led("drone.ledL", {0.25f, 0.07f, 0.25f});
     led("drone.ledR", {-0.25f, 0.07f, 0.25f});
     auto sm = mat(MetaUI::hex(txt("drone.scan", "#16e0cf")), 0.3f);
-    sm->emission = V3(sm->albedo_color);
+    sm->emission = F3(sm->albedo_color);
     sm->emission_energy = 2.0f;
-    add_part("drone_scan", inst(PrimitiveMesh::torus(0.06f * s, 0.08f * s, 16, 6), sm), at(V3(0, -0.07f, 0) * s));
+    add_part("drone_scan", inst(PrimitiveMesh::torus(0.06f * s, 0.08f * s, 16, 6), sm), at(F3(0, -0.07f, 0) * s));
 }
 
 }  // namespace zk

@@ -5,9 +5,10 @@
 //
 // - The world is made once per opening and survives every redraw of the sheet; the box that
 //   shows its picture (build_box) is remade by each redraw.
-// - Subjects: the officer (officer, shield, weapons and intel tabs) as a primitive mannequin
-//   until the character renderer's police kind is in the package; the water-cannon truck as the
-//   primitive truck while its model file is absent; the drone as a primitive airframe.
+// - Subjects: the officer (officer, shield, weapons and intel tabs) through the battle's
+//   character renderer, or a primitive mannequin when its police kind is not in the package;
+//   the water-cannon truck as the primitive truck while its model file is absent; the drone as
+//   a primitive airframe.
 // - Every change of the look record restyles the subject.
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ struct UiEvent;
 namespace zk {
 
 class Armory;
+class CrowdRenderer;
 
 class ArmoryPreview : public engine::Node {
 public:
@@ -66,6 +68,9 @@ public:
     glm::vec3 backdrop_tint() const { return _tint; }
     // The parts the subject is drawn with now, by name.
     const engine::MeshInstance* part(const std::string& name) const;
+    // The officer's character in the renderer, -1 without one (the mannequin stands in then).
+    int cop() const { return _cop; }
+    CrowdRenderer* renderer() const { return _cr; }
 
     float _spin = 0.5f;
     bool _drag = false;
@@ -95,6 +100,7 @@ private:
     void build_drone();
     void fit_vp();
     void attach_view();
+    void restyle_cop();
 
     Armory& _a;
     std::shared_ptr<engine::SubView> _sv;
@@ -106,6 +112,8 @@ private:
     engine::TextureRect* _backdrop = nullptr;
     glm::vec3 _tint{1.0f};
     bool _attached = false;
+    CrowdRenderer* _cr = nullptr;
+    int _cop = -1;
 };
 
 }  // namespace zk
