@@ -7,6 +7,7 @@
 #include "chars/crowd_renderer.h"
 #include "chars/kind_rt.h"
 #include "chars_fixture.h"
+#include "engine/core/log.h"
 #include "engine/core/user_files.h"
 
 namespace zk::test {
@@ -147,6 +148,32 @@ TEST(KindManifest, StandInKindsLoadWithTheirTables) {
         EXPECT_GE(rt.data->detail_piece, 0);
         EXPECT_FALSE(CrowdRenderer::entry(kind).empty());
     }
+}
+
+}  // namespace
+}  // namespace zk::test
+
+namespace zk::test {
+namespace {
+
+TEST(KindManifest, MissingKindsAreReportedAndRefused) {
+    engine::Resources::set_roots({ZK_SOURCE_DIR});  // shaders, but no baked kinds
+    std::vector<std::string> lines;
+    auto old = engine::set_log_sink([&](std::string_view l) { lines.emplace_back(l); });
+    engine::RenderWorld world;
+    CrowdRenderer crowd(&world);
+    crowd.ensure_loaded();
+    const int id = crowd.spawn(Name("police"), engine::Json::object());
+    engine::set_log_sink(old);
+    use_build_content();
+    EXPECT_EQ(id, -1);
+    EXPECT_EQ(crowd.kind_rt(0), nullptr);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("CrowdRenderer: missing baked data assets/gen/chars/police.res (", 0), 0u) << lines[0];
+    EXPECT_EQ(lines.back(), "CrowdRenderer.spawn: unknown kind police");
+    // Clip questions then have no answers: the sim uses its own.
+    EXPECT_DOUBLE_EQ(crowd.clip_length(Name("police"), Name("walk")), 0.0);
+    EXPECT_TRUE(crowd.event_times(Name("protester_male"), Name("throw")).empty());
 }
 
 }  // namespace
