@@ -11,6 +11,7 @@
 #include "meta/armory_controls.h"
 #include "meta/armory_preview.h"
 #include "meta/armory_tools.h"
+#include "meta/draw_box.h"
 #include "meta/meta_ui.h"
 #include "meta/touch_scroll.h"
 #include "services/i18n.h"
@@ -393,12 +394,22 @@ void Armory::_fill_options() {
                 b->set_icon(art(icon));
                 b->set_custom_minimum_size({0, 44});
                 b->alignment = en() ? engine::TextAlign::Left : engine::TextAlign::Right;
-                auto chev = MetaUI::lbl(open ? "⌃" : "⌄", std::round(1.1f * _E), MetaUI::hex(GOLD));
+                // The chevron is drawn (the fonts lack the glyphs): "⌄" closed, "⌃" open.
+                const float cs = 1.1f * _E;
+                auto chev = DrawBox::make([open, cs](Control& k, engine::Canvas& ci) {
+                    const glm::vec2 c = k.size() * 0.5f;
+                    const float w = cs * 0.35f, h = cs * 0.2f * (open ? -1.0f : 1.0f);
+                    const std::array<glm::vec2, 3> pts{c + glm::vec2(-w, -h), c + glm::vec2(0, h), c + glm::vec2(w, -h)};
+                    MetaUI::pline(ci, pts, 2.0f, MetaUI::hex(GOLD));
+                });
+                chev->set_name(open ? "ChevronUp" : "ChevronDown");
                 auto* ch = MetaUI::put(b.get(), std::move(chev));
                 const bool rtl = !en();
                 ch->set_anchors(rtl ? 0.0f : 1.0f, 0.5f, rtl ? 0.0f : 1.0f, 0.5f);
-                ch->set_offset(engine::SIDE_LEFT, rtl ? 10.0f : -14.0f - 1.1f * _E);
-                ch->set_offset(engine::SIDE_TOP, -0.8f * _E);
+                ch->set_offset(engine::SIDE_LEFT, rtl ? 10.0f : -14.0f - cs);
+                ch->set_offset(engine::SIDE_RIGHT, rtl ? 10.0f + cs : -14.0f);
+                ch->set_offset(engine::SIDE_TOP, -0.5f * cs);
+                ch->set_offset(engine::SIDE_BOTTOM, 0.5f * cs);
                 b->pressed.connect(*this, [this, key] { toggle_group(key); });
                 _list->add_child(std::move(b));
             }

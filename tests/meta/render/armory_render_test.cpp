@@ -12,6 +12,7 @@
 #include "meta/armory.h"
 #include "meta/armory_preview.h"
 #include "services/engine_font_source.h"
+#include "services/i18n.h"
 #include "services/service_lookup.h"
 #include "services/services.h"
 #include "tests/engine/render/gl_fixture.h"
@@ -80,6 +81,25 @@ TEST_F(ArmoryRender, PersianArmoryShowsSheetAndMannequin) {
     EXPECT_LT(corner.r + corner.g + corner.b, 0.3f);
     // Persian: the option column sits at the right of the sheet, the tabs at the left.
     EXPECT_GT(arm->option_list()->global_position().x, PW * 0.5f);
+}
+
+// English, left to right: the option column on the left; the truck tab shows the primitive truck.
+TEST_F(ArmoryRender, EnglishTruckAndWeaponsTabs) {
+    ASSERT_TRUE(dev);
+    svc.i18n->set_lang("en");
+    Armory* arm = tree->root()->emplace_child<Armory>();
+    arm->set_tab("truck");
+    const engine::Image truck = shot(10);
+    save(truck, "armory_en_truck.png");
+    EXPECT_LT(arm->option_list()->global_position().x, PW * 0.5f);
+    EXPECT_NE(arm->preview()->part("body"), nullptr);
+    arm->set_tab("weapons");
+    const engine::Image weapons = shot(10);
+    save(weapons, "armory_en_weapons.png");
+    auto* sel = dynamic_cast<engine::Control*>(arm->sheet()->find_child("Weapon_shotgun", true));
+    ASSERT_NE(sel, nullptr);
+    // The selected weapon's text is teal.
+    EXPECT_TRUE(sel->get_meta("selected", false).get<bool>());
 }
 
 }  // namespace
