@@ -275,6 +275,14 @@ TEST_F(ArmoryTest, PreviewLightingZoomAndMannequin) {
     ASSERT_NE(m, nullptr);
     EXPECT_NEAR(m->albedo_color.a, 0.55f, 1e-4f);
 
+    // Weapons tab with the shotgun aims; back on the officer tab the idle clip starts afresh.
+    arm->set_tab("weapons");
+    EXPECT_EQ(p->_cur_anim, "aim");
+    frames(10);
+    arm->set_tab("officer");
+    EXPECT_EQ(p->_cur_anim, "idle");
+    EXPECT_FLOAT_EQ(p->_anim_t0, p->_t);
+
     // A drag stops the turntable; it resumes 2.5 s after the release.
     engine::UiEvent e;
     e.kind = engine::UiEventKind::MouseButton;
