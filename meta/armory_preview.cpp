@@ -267,6 +267,7 @@ void ArmoryPreview::input(engine::UiEvent& e) {
 void ArmoryPreview::_process(double dt) {
     attach_view();
     fit_vp();  // resizes only when the picture's size on screen changed
+    if (_cr) _cr->blob_shadows = false;  // the device's quality record turns them on again
     _t += static_cast<float>(dt);
     if (!_drag && _spin == 0.0f && _release_t >= 0.0f && _t - _release_t > 2.5f) _spin = 0.35f;
     yaw += _spin * static_cast<float>(dt);
