@@ -29,11 +29,16 @@ protected:
         dev = std::make_unique<GlDevice>();
         dev->set_window_size(W, H);
         renderer = std::make_unique<Renderer>(*dev, path);
+        target = color_target(W, H);
+    }
+
+    // An off-screen colour target without depth (2D pages).
+    TargetHandle color_target(int w, int h) {
         TargetDesc d;
-        d.w = W;
-        d.h = H;
+        d.w = w;
+        d.h = h;
         d.depth = false;
-        target = dev->create_target(d);
+        return dev->create_target(d);
     }
 
     void TearDown() override {

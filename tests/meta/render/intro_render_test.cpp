@@ -11,6 +11,7 @@
 #include "meta/meta_ui.h"
 #include "services/i18n.h"
 #include "tests/engine/render/gl_fixture.h"
+#include "tests/meta/render/page_probe.h"
 #include "tests/meta/screen_fixture.h"
 
 namespace zk {
@@ -25,11 +26,7 @@ protected:
     };
     void SetUp() override {
         GlFixture::SetUp();
-        engine::TargetDesc d;
-        d.w = PW;
-        d.h = PH;
-        d.depth = false;
-        page = dev->create_target(d);
+        page = color_target(PW, PH);
         ui = std::make_unique<engine::UiRenderer>(*dev);
         engine::Shader::set_roots({ZK_SOURCE_DIR});
         s.start({PW, PH}, true);
@@ -54,22 +51,6 @@ protected:
         save(img, name);
         return img;
     }
-    static engine::Rect2 on_page(const engine::Control* c) {
-        const glm::mat3 m = c->global_transform();
-        const glm::vec2 a = glm::vec2(m * glm::vec3(0, 0, 1)), b = glm::vec2(m * glm::vec3(c->size(), 1));
-        return {a, b - a};
-    }
-    // Columns of rect r holding bright ink.
-    static std::pair<int, int> ink_span(const engine::Image& img, const engine::Rect2& r, float above) {
-        int lo = 1 << 30, hi = -1;
-        for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.end().y); ++y)
-            for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.end().x); ++x)
-                if (engine::test::luma(img.get_pixel(x, y)) > above) {
-                    lo = std::min(lo, x);
-                    hi = std::max(hi, x);
-                }
-        return {lo, hi};
-    }
     static bool teal(glm::vec4 c) { return c.g > 0.55f && c.b > 0.45f && c.r < 0.4f; }
 
     Screens s;
@@ -82,7 +63,7 @@ TEST_F(IntroRender, FirstSceneInPersianReadsRightToLeft) {
     in->advance();  // the whole line
     const engine::Image fa = draw("intro_scene1_fa.png");
     // The next button ends the foot row: at the left in Persian, outlined in teal.
-    const engine::Rect2 nb = on_page(in->next_button());
+    const engine::Rect2 nb = test::on_page(in->next_button());
     EXPECT_LT(nb.pos.x + nb.size.x, PW / 2.0f);
     int rim = 0;
     for (int x = static_cast<int>(nb.pos.x); x < static_cast<int>(nb.end().x); ++x)
@@ -91,14 +72,14 @@ TEST_F(IntroRender, FirstSceneInPersianReadsRightToLeft) {
     // The typed line starts at the dialogue box's right side.
     auto lines = test::ScreenTest::find<engine::Label>(in->ui_layer(), [&](engine::Label* l) { return l->text() == in->typed_text(); });
     ASSERT_EQ(lines.size(), 1u);
-    const engine::Rect2 lr = on_page(lines[0]);
-    const auto [lo, hi] = ink_span(fa, engine::Rect2(lr.pos.x, lr.pos.y, lr.size.x, 30), 0.7f);
+    const engine::Rect2 lr = test::on_page(lines[0]);
+    const auto [lo, hi] = test::ink_span(fa, engine::Rect2(lr.pos.x, lr.pos.y, lr.size.x, 30), 0.7f);
     EXPECT_GT(hi, static_cast<int>(lr.end().x) - 12);
     EXPECT_GT(hi - lo, 300);
     // The teal hairline segment of the top bar lies at the right, the skip button too.
     EXPECT_TRUE(teal(fa.get_pixel(PW - 60, 63)));
     EXPECT_FALSE(teal(fa.get_pixel(60, 63)));
-    EXPECT_LT(on_page(in->skip_button()).pos.x, 300.0f);
+    EXPECT_LT(test::on_page(in->skip_button()).pos.x, 300.0f);
     // The dialogue box is darker than the stand-in room above it.
     EXPECT_LT(engine::test::luma(fa.get_pixel(PW / 2, static_cast<int>(nb.pos.y) - 4)), 0.2f);
 }
@@ -112,11 +93,11 @@ TEST_F(IntroRender, ChoiceSceneInEnglishWithAnOrderIssued) {
     in->advance();
     draw("intro_choice_en.png");
     ASSERT_EQ(in->cards().size(), 3u);
-    EXPECT_LT(on_page(in->cards()[0]).pos.x, on_page(in->cards()[2]).pos.x);
+    EXPECT_LT(test::on_page(in->cards()[0]).pos.x, test::on_page(in->cards()[2]).pos.x);
     in->pick(2);
     const engine::Image en = draw("intro_issued_en.png", 30);  // the stamp has landed, the answer not begun
     // The picked card keeps its amber border; the others are greyed out.
-    const engine::Rect2 c2 = on_page(in->cards()[2]), c0 = on_page(in->cards()[0]);
+    const engine::Rect2 c2 = test::on_page(in->cards()[2]), c0 = test::on_page(in->cards()[0]);
     const glm::vec4 rim = en.get_pixel(static_cast<int>(c2.pos.x + c2.size.x / 2), static_cast<int>(c2.pos.y));
     EXPECT_GT(rim.r, 0.6f);
     EXPECT_LT(rim.b, 0.5f);
