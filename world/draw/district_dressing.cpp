@@ -6,6 +6,10 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/ground.h"
+#include "engine/gfx/mesh.h"
+#include "engine/gfx/render_world.h"
+#include "world/district.h"
+#include "world/draw/district_node.h"
 #include "world/kit_mesh.h"
 #include "world/world_data.h"
 
@@ -16,6 +20,12 @@ glm::vec4 hex_rgb(unsigned rgb) {
 }
 
 DistrictDressing::DistrictDressing(LayerFn layer) : _layer(std::move(layer)) {}
+
+MeshBucket& DistrictDressing::bucket(const std::string& cls) {
+    auto [it, made] = buckets.try_emplace(cls);
+    if (made) order.push_back(cls);
+    return it->second;
+}
 
 uint32_t DistrictDressing::c0v(int layer, double rough, double metal, int kind) {
     return KitWord::material(layer & 255, rough, metal, kind & 15);
@@ -162,6 +172,50 @@ std::map<std::string, int> DistrictDressing::extra_bids(const CityLayout& layout
     for (const LayoutBuilding& b : layout.buildings)
         if (b.extra) out.emplace(b.id, b.bid);
     return out;
+}
+
+int DistrictDressing::dress(District& d, DistrictNode& node, LayerFn layer) {
+    if (!d.layout) return 0;
+    const std::string id = d.district_id();
+    DistrictDressing dr(std::move(layer));
+    const auto bids = extra_bids(*d.layout);
+    if (id == "harbour") {
+        dr.harbour(d.layout->dressing, bids);
+    } else if (id == "emergency") {
+        dr.emergency(d.layout->dressing);
+        dr.mountains();
+    }
+    const bool shadows = d.q.is_object() && d.q.value("shadows", false);
+    int tris = 0;
+    for (const std::string& cls : dr.order) {
+        MeshBucket& b = dr.buckets.at(cls);
+        if (b.is_empty()) continue;
+        for (const auto& [name, bid] : bids) {
+            if (bid <= 0) continue;
+            Aabb box{glm::dvec3(INFINITY), glm::dvec3(-INFINITY)};
+            bool any = false;
+            for (size_t i = 0; i < b.pos.size(); i++) {
+                if (KitWord::bid_of(b.c1[i]) != bid) continue;
+                box.lo = glm::min(box.lo, glm::dvec3(b.pos[i]));
+                box.hi = glm::max(box.hi, glm::dvec3(b.pos[i]));
+                any = true;
+            }
+            if (!any) continue;
+            box.lo -= 1.0;
+            box.hi += 1.0;
+            d.cut_boxes.push_back({bid, box});
+        }
+        tris += static_cast<int>(b.idx.size() / 3);
+        auto mesh = std::make_shared<engine::Mesh>();
+        auto mat = node.city_mats.count(cls) ? node.city_mats.at(cls) : nullptr;
+        b.commit(*mesh, glm::vec3(0.0f), false, MeshBucket::LOD_FAR, mat);
+        auto mi = std::make_shared<engine::MeshInstance>();
+        mi->mesh = std::move(mesh);
+        mi->cast_shadow = shadows && cls == "opaque";
+        node.other_nodes.push_back(std::move(mi));
+    }
+    node.stats.tris_dressing += tris;
+    return tris;
 }
 
 }  // namespace zk

@@ -20,6 +20,9 @@
 
 namespace zk {
 
+class District;
+class DistrictNode;
+
 class DistrictDressing {
   public:
     using Tris = std::vector<glm::vec3>;  // three corners per triangle
@@ -37,8 +40,9 @@ class DistrictDressing {
     DistrictDressing& operator=(const DistrictDressing&) = delete;
 
     std::map<std::string, MeshBucket> buckets;  // class -> bucket, made on first use
+    std::vector<std::string> order;             // classes in order of first use
 
-    MeshBucket& bucket(const std::string& cls) { return buckets[cls]; }
+    MeshBucket& bucket(const std::string& cls);
     int L(const char* name) const { return _layer ? _layer(name) : 0; }
 
     // Material word: layer, roughness, metalness, surface kind, the bucket flag bit.
@@ -74,6 +78,12 @@ class DistrictDressing {
     static uint32_t planter_seed(double x, double z);
     // The extras' building ids of a layout, by name.
     static std::map<std::string, int> extra_bids(const CityLayout& layout);
+
+    // The district build's step: the harbour's or the emergency district's dressing (the base
+    // has none), one mesh per non-empty class bucket added to the node's other meshes with the
+    // city material of its class, a cut box (grown 1 m) per extra building in each bucket that
+    // holds some of it. Returns the triangles added.
+    static int dress(District& d, DistrictNode& node, LayerFn layer);
 
   private:
     LayerFn _layer;

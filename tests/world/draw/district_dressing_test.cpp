@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "world/city_layout.h"
+#include "world/district.h"
+#include "world/draw/district_node.h"
 #include "world/draw/district_dressing.h"
 #include "world/kit_mesh.h"
 #include "world/kit_tables.h"
@@ -277,6 +279,37 @@ TEST(MountainRing, CellsSnowLineAndClosedSeam) {
     for (const glm::vec3& p : c.pos)
         if (p.z == 0.0f && p.x > 0.0f) on_seam.emplace(p.x, p.y, p.z);
     EXPECT_EQ(on_seam.size(), 8u);
+}
+
+// The build step: meshes per class, and the extras' cut boxes covering their geometry.
+TEST(DistrictDressing, DressAddsMeshesAndExtrasCutBoxesOnTheHarbourOnly) {
+    for (const auto& [id, meshes] : {std::pair{"base", 0u}, std::pair{"emergency", 2u}, std::pair{"harbour", 3u}}) {
+        SCOPED_TRACE(id);
+        auto d = District::make_headless(StageLook{}, id, 2);
+        DistrictNode node(*d);
+        const size_t boxes = d->cut_boxes.size();
+        const int tris = D::dress(*d, node, no_layers());
+        EXPECT_EQ(node.other_nodes.size(), meshes);
+        EXPECT_EQ(node.stats.tris_dressing, tris);
+        if (std::string(id) != "harbour") {
+            EXPECT_EQ(d->cut_boxes.size(), boxes);
+            continue;
+        }
+        // Cranes in "opaque"; the ferry in "opaque" and its bow in "cut".
+        const auto bids = D::extra_bids(*d->layout);
+        std::map<int, int> per_bid;
+        for (size_t i = boxes; i < d->cut_boxes.size(); i++) per_bid[d->cut_boxes[i].bid]++;
+        EXPECT_EQ(per_bid, (std::map<int, int>{{bids.at("crane0"), 1}, {bids.at("crane1"), 1}, {bids.at("ferry"), 2}}));
+        const LayoutDressing::Crane& c = d->layout->dressing.cranes[0];
+        for (size_t i = boxes; i < d->cut_boxes.size(); i++) {
+            const CutBox& b = d->cut_boxes[i];
+            if (b.bid != bids.at("crane0")) continue;
+            // Legs on the ground, the counterweight's back 11.2 m behind, bogies 4.4 m to the side.
+            EXPECT_NEAR(b.aabb.lo.y, -1.0, 1e-4);
+            EXPECT_NEAR(b.aabb.lo.x, c.x - 11.2 - 1.0, 1e-4);
+            EXPECT_NEAR(b.aabb.lo.z, c.z - 3.5 - 0.9 - 1.0, 1e-4);
+        }
+    }
 }
 
 }  // namespace
