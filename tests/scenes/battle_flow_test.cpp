@@ -1,0 +1,113 @@
+// A stage played through the real screens and hooks: the campaign's start goes through the deploy
+// loading screen into the battle with its HUD, Escape opens and closes the pause menu, the end of
+// the stage shows the game-over screen (and no pause menu any more), and "Again" deploys the
+// same stage anew.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/res/resources.h"
+#include "engine/ui/button.h"
+#include "hud/hud_hooks.h"
+#include "meta/front_hooks.h"
+#include "meta/game_over.h"
+#include "meta/pause.h"
+#include "meta/splash.h"
+#include "scenes/scene_classes.h"
+#include "services/campaign.h"
+#include "sim/game_sim.h"
+#include "sim/scene/game_root.h"
+#include "sim/scene/screen_hooks.h"
+#include "tests/meta/screen_fixture.h"
+
+namespace zk {
+namespace {
+
+struct BattleFlow : test::ScreenTest {
+    void TearDown() override {
+        if (Pause::is_open()) Pause::close_menu();
+        ScreenTest::TearDown();
+        ScreenHooks::get() = ScreenHooks{};
+    }
+    // Frames until the loading screen is gone with a battle as the current scene; the loading
+    // screen reads the scene on a loader thread, so the frames take real time too.
+    GameRoot* until_battle() {
+        for (int i = 0; i < 3000; ++i) {
+            frames();
+            auto* g = dynamic_cast<GameRoot*>(tree->current_scene());
+            if (g && !Splash::active()) return g;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return nullptr;
+    }
+    void click(engine::Control* c) {
+        const glm::mat3 m = c->global_transform();
+        const glm::vec2 at = glm::vec2(m * glm::vec3(c->size() * 0.5f, 1));
+        for (bool pressed : {true, false}) {
+            engine::UiEvent e;
+            e.kind = engine::UiEventKind::MouseButton;
+            e.button = engine::MOUSE_LEFT;
+            e.pressed = pressed;
+            e.pos = at;
+            vp.push_input(e);
+        }
+    }
+    void escape() {
+        for (bool pressed : {true, false}) {
+            engine::UiEvent e;
+            e.kind = engine::UiEventKind::Key;
+            e.key = engine::KEY_ESCAPE;
+            e.pressed = pressed;
+            vp.push_input(e);
+        }
+    }
+};
+
+TEST_F(BattleFlow, DeployPauseEndAndAgain) {
+    engine::Resources::set_roots({ZK_SOURCE_DIR});
+    SceneClasses::register_scenes();
+    install_front_hooks();
+    install_hud_hook();
+    start();
+    Splash::install(*svc.campaign);
+
+    ASSERT_TRUE(svc.campaign->start_stage(1));
+    GameRoot* battle = until_battle();
+    ASSERT_NE(battle, nullptr) << "the deploy loading screen never handed over to the battle";
+    EXPECT_NE(battle->hud(), nullptr);
+    EXPECT_TRUE(battle->sim().started);
+
+    escape();
+    frames(2);
+    EXPECT_TRUE(Pause::is_open());
+    EXPECT_TRUE(tree->is_paused());
+    escape();
+    frames(30);
+    EXPECT_FALSE(Pause::is_open());
+    EXPECT_FALSE(tree->is_paused());
+
+    GameSim& sim = battle->sim();
+    sim.sites[0].prog = 1.0;
+    sim.end_game(false, &sim.sites[0]);
+    frames(30);
+    auto over = find<GameOver>(tree->root());
+    ASSERT_EQ(over.size(), 1u) << "no game-over screen after the stage ended";
+    EXPECT_FALSE(over[0]->win);
+    EXPECT_TRUE(svc.campaign->has_best(1)) << "the result was not recorded";
+    escape();
+    frames(2);
+    EXPECT_FALSE(Pause::is_open()) << "the pause menu opened over an ended stage";
+
+    ASSERT_NE(over[0]->again(), nullptr);
+    click(over[0]->again());
+    EXPECT_TRUE(Splash::active()) << "\"Again\" did not open the deploy loading screen";
+    GameRoot* again = until_battle();
+    ASSERT_NE(again, nullptr) << "\"Again\" did not deploy the stage anew";
+    EXPECT_EQ(svc.campaign->current(), 1);
+    EXPECT_FALSE(again->sim().over);
+    EXPECT_TRUE(find<GameOver>(tree->root()).empty());
+}
+
+}  // namespace
+}  // namespace zk
