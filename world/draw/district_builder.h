@@ -18,6 +18,7 @@
 #include "engine/core/json.h"
 #include "world/draw/district_node.h"
 #include "world/kit_mesh.h"
+#include "world/kit_tables.h"
 
 namespace zk {
 
@@ -28,8 +29,8 @@ class DistrictBuilder {
     DistrictBuilder() = delete;
 
     static constexpr const char* GEN = "assets/gen/world/";
-    static constexpr double CHUNK = 32.0;  // chunk edge, metres
-    static constexpr std::string_view STREET_CAT = "خیابان و بلوار";
+    static constexpr double CHUNK = 32.0;                                  // chunk edge, metres
+    static constexpr std::string_view STREET_CAT = KitTables::CAT_STREET;  // marks street pieces
 
     // Draws `d` (filled: layout, contract, tier, q) with the stage look's weather. nullptr when
     // the kit cannot be read (no kit table, or none of its pieces), so the caller falls back to

@@ -222,6 +222,8 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
     if (sprite_mat) sprite_mat->set_param("wind", _wind);
     // 2. Rain clock.
     if (_d.falling()) set_city_param("rain_time", static_cast<float>(_wind_t));
+    if (auto g = city_mats.find("glass"); g != city_mats.end())
+        g->second->set_param("int_time", static_cast<float>(_wind_t));
     if (fires) fires->update(dt, cam, _wind_t * 1000.0);
     // 3. Without a camera the view-driven steps wait.
     if (!cam) return;
