@@ -7,6 +7,7 @@
 #include "engine/core/park_miller.h"
 #include "engine/gfx/mesh.h"
 #include "world/draw/district_builder.h"
+#include "world/draw/district_dressing.h"
 #include "world/draw/mesh_bucket.h"
 #include "world/world_data.h"
 
@@ -142,6 +143,9 @@ void DistrictBuilder::_dressing(District& d, DistrictNode& node,
         mi->layers = DistrictNode::STREET_LAYER;
         node.other_nodes.push_back(mi);
     }
+
+    // The harbour's or the emergency district's set dressing.
+    DistrictDressing::dress(d, node, layer);
 
     // The harbour's sea, 1.2 m beyond the quay.
     if (std::isfinite(land)) {
