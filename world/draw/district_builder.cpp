@@ -155,6 +155,8 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     node->fires = node->emplace_child<StreetFires>(world);
     node->fires->setup(d.layout->fires, d.q.value("fx", 2), tier == 2);
 
+    _fountain(d, *node);
+
     // Falling rain: drops at random spots of a 40 m square, phase and speed as instance data.
     const std::string kind = look.rain_kind();
     if (look.weather == "rain" && kind != "after") {
@@ -283,6 +285,42 @@ void DistrictBuilder::_sprites(District& d, DistrictNode& node) {
     node.sprites_node->multimesh = std::move(mm);
     node.sprites_node->cast_shadow = false;
     node.sprite_count = static_cast<int>(kept.size());
+}
+
+void DistrictBuilder::_fountain(District& d, DistrictNode& node) {
+    if (!d.layout || !d.layout->dressing.fountain) return;
+    const int count = d.tier == 0 ? 300 : d.tier == 1 ? 550 : 900;
+    auto quad = std::make_shared<engine::Mesh>();
+    engine::MeshData q;
+    q.positions = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}};
+    q.indices = {0, 1, 2, 0, 2, 3};
+    auto mat = std::make_shared<engine::ShaderMaterial>(engine::Shader::load("world/shaders/fountain.glsl"));
+    mat->render_priority = 2;
+    quad->add_surface(std::move(q), mat);
+    auto mm = std::make_shared<engine::MultiMesh>();
+    mm->mesh = std::move(quad);
+    mm->use_custom_data = true;
+    mm->set_instance_count(count);
+    std::mt19937 rng(4711);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    for (int i = 0; i < count; i++) {
+        const double f = static_cast<double>(i) / count;
+        const int group = f < 0.22 ? 0 : f < 0.5 ? 1 : f < 0.82 ? 2 : 3;
+        const float a = u(rng);
+        const float b = u(rng);
+        const float c = u(rng);
+        mm->set_instance_custom_data(i, glm::vec4(static_cast<float>(group) / 4.0f, a, b, c));
+        node.fountain_groups[static_cast<size_t>(group)]++;
+    }
+    engine::Aabb box;
+    box.grow(glm::vec3(-3, 0, -3));
+    box.grow(glm::vec3(3, 5, 3));
+    mm->set_custom_aabb(box);
+    const V2 at = *d.layout->dressing.fountain;
+    node.fountain_node = std::make_shared<engine::MultiMeshInstance>();
+    node.fountain_node->multimesh = std::move(mm);
+    node.fountain_node->cast_shadow = false;
+    node.fountain_node->transform = glm::translate(glm::mat4(1.0f), glm::vec3(at.x, 0.0, at.y));
 }
 
 void DistrictBuilder::_lamps(District& d, DistrictNode& node) {

@@ -116,6 +116,8 @@ class DistrictBuilder {
 
     // The street sprites of the layout, thinned by the quality record's "props_density".
     static void _sprites(District& d, DistrictNode& node);
+    // The fountain of the city square: 300, 550 or 900 particles by tier, in four groups.
+    static void _fountain(District& d, DistrictNode& node);
     static constexpr double PATCH_SIZE = 5.0;  // edge of a lamp-foot light patch, metres
     // The lamp glows: halos, pools, streaks and foot patches (nothing without lamp heads).
     static void _lamps(District& d, DistrictNode& node);

@@ -53,6 +53,7 @@ void DistrictNode::attach() {
     if (spill_node) _world->add(spill_node);
     for (auto& g : lamp_fx) _world->add(g);
     if (sprites_node) _world->add(sprites_node);
+    if (fountain_node) _world->add(fountain_node);
     if (sun) _world->sun = sun;
     if (env) _world->environment = env;
     _in_world = true;
@@ -67,6 +68,7 @@ void DistrictNode::detach() {
     if (spill_node) _world->remove(spill_node.get());
     for (auto& g : lamp_fx) _world->remove(g.get());
     if (sprites_node) _world->remove(sprites_node.get());
+    if (fountain_node) _world->remove(fountain_node.get());
     if (_world->sun == sun) _world->sun = nullptr;
     if (_world->environment == env) _world->environment = nullptr;
     _in_world = false;

@@ -71,6 +71,9 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     // The outskirts ring (hidden until the far overview) and the harbour's sea.
     std::shared_ptr<engine::MeshInstance> outskirts, water_node;
     int outskirts_boxes = 0, outskirts_streets = 0;
+    // The city square's fountain particles (only where the layout has a fountain).
+    std::shared_ptr<engine::MultiMeshInstance> fountain_node;
+    std::array<int, 4> fountain_groups{};
     // Street sprites (absent when none remains).
     std::shared_ptr<engine::ShaderMaterial> sprite_mat;
     std::shared_ptr<engine::MultiMeshInstance> sprites_node;

@@ -260,6 +260,24 @@ TEST_F(DistrictBuild, SpritesKeepTreesAndBlockersAndThinTheRestByDensity) {
     EXPECT_NEAR(static_cast<double>(thinned - always) / ordinary, 0.45, 0.15);
 }
 
+TEST_F(DistrictBuild, FountainParticlesByTierOnlyWhereTheSquareHasOne) {
+    struct Row {
+        int tier;
+        std::array<int, 4> groups;
+    };
+    for (const Row& r :
+         {Row{0, {66, 84, 96, 54}}, Row{1, {121, 154, 176, 99}}, Row{2, {198, 252, 288, 162}}}) {
+        Built b = make({}, "base", r.tier, &world);
+        ASSERT_TRUE(b.node);
+        if (!b.d->layout->dressing.fountain) GTEST_SKIP() << "this base layout has no fountain";
+        ASSERT_TRUE(b.node->fountain_node);
+        EXPECT_EQ(b.node->fountain_groups, r.groups) << "tier " << r.tier;
+    }
+    Built h = make({}, "harbour", 2, &world);
+    ASSERT_TRUE(h.node);
+    EXPECT_EQ(static_cast<bool>(h.node->fountain_node), static_cast<bool>(h.d->layout->dressing.fountain));
+}
+
 TEST(DistrictOutskirts, RingCountsAndTheFirstBoxPerDistrict) {
     struct Row {
         const char* id;
