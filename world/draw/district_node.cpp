@@ -1,6 +1,7 @@
 #include "world/draw/district_node.h"
 
 #include <algorithm>
+#include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/gfx/renderer.h"
@@ -75,8 +76,12 @@ void DistrictNode::detach() {
 }
 
 void DistrictNode::_process(double dt) {
+    const auto t = std::chrono::steady_clock::now();
     const engine::View3D& v = engine::View3D::main();
     frame(dt, v.camera_current ? &v.camera : nullptr);
+    if (perf)
+        perf(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t)
+                 .count());
 }
 
 void DistrictNode::set_city_param(const std::string& name, engine::UniformValue v) {

@@ -4,6 +4,7 @@
 // environment, and drives them from the headless District it draws (contract, cutaway, rain):
 // light presets, rain, render settings by tier, and the per-frame wind, fog range and shadow
 // range. DistrictBuilder makes it.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +52,10 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     void init_debug();
     // 1.0 on the reduced renderer, 2.2 on the others.
     static float tint_gamma();
+
+    // Receives the per-frame work's time in microseconds (the game hands it to its profiling
+    // accumulator under "district"); none by default.
+    std::function<void(int64_t)> perf;
 
     // The per-frame work, also callable without a tree: wind, rain clock, then the camera steps.
     void frame(double dt, const engine::Camera3D* cam);
