@@ -16,6 +16,7 @@
 #include "meta/splash.h"
 #include "scenes/scene_classes.h"
 #include "services/campaign.h"
+#include "services/i18n.h"
 #include "sim/game_sim.h"
 #include "sim/scene/game_root.h"
 #include "sim/scene/screen_hooks.h"
@@ -82,6 +83,9 @@ TEST_F(BattleFlow, DeployPauseEndAndAgain) {
     frames(2);
     EXPECT_TRUE(Pause::is_open());
     EXPECT_TRUE(tree->is_paused());
+    svc.i18n->set_lang("en");  // from the pause menu's settings: the menu and the HUD relabel
+    frames(2);
+    EXPECT_TRUE(Pause::is_open());
     escape();
     frames(30);
     EXPECT_FALSE(Pause::is_open());
@@ -94,6 +98,13 @@ TEST_F(BattleFlow, DeployPauseEndAndAgain) {
     auto over = find<GameOver>(tree->root());
     ASSERT_EQ(over.size(), 1u) << "no game-over screen after the stage ended";
     EXPECT_FALSE(over[0]->win);
+    ASSERT_NE(over[0]->heading(), nullptr);
+    EXPECT_EQ(over[0]->heading()->text(), "Defeat");
+    svc.i18n->set_lang("fa");
+    frames(2);
+    over = find<GameOver>(tree->root());
+    ASSERT_EQ(over.size(), 1u);
+    EXPECT_EQ(over[0]->heading()->text(), "شکست");
     EXPECT_TRUE(svc.campaign->has_best(1)) << "the result was not recorded";
     escape();
     frames(2);
