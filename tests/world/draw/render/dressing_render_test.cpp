@@ -1,0 +1,84 @@
+// The dressings drawn on Mesa's software GL: the harbour from the battle's default camera and
+// from above the quay (cranes, containers, terminal, ferry); the emergency district's mast,
+// planters and mountain ring from a high view.
+#include <memory>
+
+#include "../../../engine/render/gl_fixture.h"
+#include "engine/gfx/shader.h"
+#include "engine/res/resources.h"
+#include "sim/scene/camera_rig.h"
+#include "sim/scene/game_root.h"
+#include "world/draw/district_builder.h"
+#include "world/world_data.h"
+
+namespace zk {
+namespace {
+
+using engine::test::GlFixture;
+
+class DressingRender : public GlFixture {
+  protected:
+    void SetUp() override {
+        GlFixture::SetUp();
+        engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+        engine::Shader::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+    }
+    engine::RenderWorld world;
+};
+
+TEST_F(DressingRender, HarbourFromTheDefaultCameraAndOverTheQuay) {
+    ASSERT_TRUE(dev);
+    const StageLook look = WorldData::look(5);  // the sunset harbour
+    auto d = District::make_headless(look, "harbour", 2);
+    auto node = DistrictBuilder::build(*d, look, &world);
+    ASSERT_TRUE(node);
+    node->attach();
+    if (node->rain_node) node->rain_node->visible = false;
+
+    CameraRig rig;
+    rig.set_view_size({W, H});
+    rig.setup(d->cam_limits().value_or(d->bounds()));
+    const V2 focus = GameRoot::first_focus(d->police_start());
+    rig.target = V3(focus.x, CameraRig::TARGET_Y, focus.y);
+    rig.clamp_target();
+    rig.pose();
+    node->frame(1.0 / 60.0, &rig.cam);
+    renderer->render(world, rig.cam, view());
+    save(read(target, W, H), "harbour_default.png");
+
+    // Over the quay: the cranes and the ferry stand out against the sea.
+    engine::Camera3D cam = rig.cam;
+    cam.look_at_from(glm::vec3(-10, 45, -20), glm::vec3(25, 5, 45));
+    node->frame(1.0 / 60.0, &cam);
+    renderer->render(world, cam, view());
+    const engine::Image img = read(target, W, H);
+    save(img, "harbour_quay.png");
+    float lo = 1, hi = 0;
+    for (int y = 0; y < H; y += 5)
+        for (int x = 0; x < W; x += 5) {
+            const float l = engine::test::luma(img.get_pixel(x, y));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    EXPECT_GT(hi - lo, 0.25f);
+    node->detach();
+}
+
+TEST_F(DressingRender, EmergencyMastPlantersAndMountains) {
+    ASSERT_TRUE(dev);
+    const StageLook look = WorldData::look(11);  // the night emergency district
+    auto d = District::make_headless(look, "emergency", 2);
+    auto node = DistrictBuilder::build(*d, look, &world);
+    ASSERT_TRUE(node);
+    node->attach();
+    if (node->rain_node) node->rain_node->visible = false;
+    engine::Camera3D cam;
+    cam.look_at_from(glm::vec3(-30, 40, -40), glm::vec3(20, 8, 20));
+    node->frame(1.0 / 60.0, &cam);
+    renderer->render(world, cam, view());
+    save(read(target, W, H), "emergency_dressing.png");
+    node->detach();
+}
+
+}  // namespace
+}  // namespace zk
