@@ -25,6 +25,7 @@
 #include "sim/sfx_service.h"
 #include "sim/water_cannon.h"
 #include "world/draw/district_builder.h"
+#include "world/draw/street_fires.h"
 
 namespace zk {
 
@@ -133,6 +134,7 @@ void GameRoot::build_district() {
         else
             engine::log_text("GameRoot: the city kit could not be read; the district is drawn by its stand-in");
     }
+    if (_drawn) _world->set_fires(_drawn->fires);
     _district_view = emplace_child<StandInDistrict>(_world->district(), nullptr, _drawn != nullptr);
 }
 

@@ -42,8 +42,13 @@ class WorldDistrictSource : public DistrictView {
     int wet_at(double x, double z) const override { return _d->wet_at(x, z); }
     void add_wet_source(V3 pos, double radius, double ttl) override { _d->add_wet_source(pos, radius, ttl); }
 
+    // The drawn district's street-fire node, which the battle's fires drive; none headless.
+    void set_fires(StreetFireView* fires) { _fires = fires; }
+    StreetFireView* fires() override { return _fires; }
+
   private:
     std::unique_ptr<District> _d;
+    StreetFireView* _fires = nullptr;
 };
 
 }  // namespace zk
