@@ -358,9 +358,13 @@ std::unique_ptr<Control> ArmoryControls::pat(Armory& a, const ArmControl& row) {
     TouchScroll::attach(MetaUI::put(r.get(), std::move(sc)));
     r->add_child(arrow("›", 1.0f));
     if (rtl) {
-        // The start of the list is at the far end in right-to-left layout.
-        auto tw = MetaUI::tween(strip);
-        tw->interval(0.05).callback([strip] { strip->set_scroll_horizontal(1e9f); });
+        // The start of the list is at the far end in right-to-left layout. Tweens run only on
+        // nodes inside a tree, so the wait starts when the strip enters one.
+        auto once = std::make_shared<engine::Connection>();
+        *once = strip->tree_entered.connect(*strip, [strip, once] {
+            once->disconnect();
+            MetaUI::tween(strip)->interval(0.05).callback([strip] { strip->set_scroll_horizontal(1e9f); });
+        });
     }
     v->add_child(std::move(r));
     c->add_child(std::move(v));

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/color_picker_button.h"
 #include "engine/ui/grid_container.h"
+#include "engine/ui/scroll_container.h"
 #include "meta/armory_controls.h"
 #include "meta/armory_preview.h"
 #include "services/loadout.h"
@@ -193,6 +194,23 @@ TEST_F(ArmoryTest, TabsGroupsAndSkinTiles) {
     arm->draw();
     EXPECT_TRUE(button("Weapon_baton")->get_meta("selected", false).get<bool>());
     EXPECT_EQ(arm->preview()->_pose().held_shield, "none");
+}
+
+TEST_F(ArmoryTest, PersianPatternStripOpensAtItsFarEndAndPatternShowsOnTheBall) {
+    open();
+    frames(6);
+    auto strips = find<engine::ScrollContainer>(arm, [](engine::ScrollContainer* s) {
+        return s->horizontal_mode == engine::ScrollMode::NeverShow;
+    });
+    ASSERT_FALSE(strips.empty());
+    EXPECT_GT(strips.front()->scroll_horizontal(), 0.0f);
+    auto ball = [&] {
+        auto v = find<engine::Control>(arm, [](engine::Control* c) { return c->name() == "Ball"; });
+        return v.front()->get_meta("pattern", false).get<bool>();
+    };
+    EXPECT_FALSE(ball());
+    arm->_pick("officer.pattern", "digital");
+    EXPECT_TRUE(ball());
 }
 
 TEST_F(ArmoryTest, EveryWayOutCommitsOnceAndKeepsTheEdit) {
