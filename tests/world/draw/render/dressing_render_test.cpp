@@ -77,6 +77,11 @@ TEST_F(DressingRender, EmergencyMastPlantersAndMountains) {
     node->frame(1.0 / 60.0, &cam);
     renderer->render(world, cam, view());
     save(read(target, W, H), "emergency_dressing.png");
+    // Close by: the radio mast over the olive containers.
+    cam.look_at_from(glm::vec3(22, 24, -8), glm::vec3(28, 5, 4));
+    node->frame(1.0 / 60.0, &cam);
+    renderer->render(world, cam, view());
+    save(read(target, W, H), "emergency_mast.png");
     node->detach();
 }
 
