@@ -3,28 +3,14 @@
 // planters and mountain ring from a high view.
 #include <memory>
 
-#include "../../../engine/render/gl_fixture.h"
-#include "engine/gfx/shader.h"
-#include "engine/res/resources.h"
-#include "sim/scene/camera_rig.h"
-#include "sim/scene/game_root.h"
+#include "district_shot.h"
 #include "world/draw/district_builder.h"
 #include "world/world_data.h"
 
 namespace zk {
 namespace {
 
-using engine::test::GlFixture;
-
-class DressingRender : public GlFixture {
-  protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
-        engine::Shader::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
-    }
-    engine::RenderWorld world;
-};
+class DressingRender : public test::DistrictGl {};
 
 TEST_F(DressingRender, HarbourFromTheDefaultCameraAndOverTheQuay) {
     ASSERT_TRUE(dev);
@@ -36,12 +22,7 @@ TEST_F(DressingRender, HarbourFromTheDefaultCameraAndOverTheQuay) {
     if (node->rain_node) node->rain_node->visible = false;
 
     CameraRig rig;
-    rig.set_view_size({W, H});
-    rig.setup(d->cam_limits().value_or(d->bounds()));
-    const V2 focus = GameRoot::first_focus(d->police_start());
-    rig.target = V3(focus.x, CameraRig::TARGET_Y, focus.y);
-    rig.clamp_target();
-    rig.pose();
+    pose_opening(rig, *d);
     node->frame(1.0 / 60.0, &rig.cam);
     renderer->render(world, rig.cam, view());
     save(read(target, W, H), "harbour_default.png");
