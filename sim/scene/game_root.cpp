@@ -126,7 +126,9 @@ void GameRoot::choose_stage() {
 // The stage's generated district, drawn by the district builder; the stand-in draws it when the
 // city kit cannot be read (and draws the site discs, which the drawn district lacks).
 void GameRoot::build_district() {
-    _world = WorldDistrictSource::for_stage(_stage.id, _stage.look);
+    const Device* device = find_service<Device>(get_tree(), "Device");
+    _world = device ? WorldDistrictSource::for_stage(_stage.id, _stage.look, device->tier(), _quality)
+                    : WorldDistrictSource::for_stage(_stage.id, _stage.look);
     if (!use_stub_world) {
         if (std::unique_ptr<DistrictNode> d =
                 DistrictBuilder::build(_world->district(), WorldDistrictSource::look_for(_stage.id, _stage.look)))

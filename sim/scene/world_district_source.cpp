@@ -20,9 +20,10 @@ StageLook WorldDistrictSource::look_for(int stage_id, const engine::Json& look) 
     return StageLook::from_json(WorldData::look_of(stage_record(stage_id, look)));
 }
 
-std::unique_ptr<WorldDistrictSource> WorldDistrictSource::for_stage(int stage_id, const engine::Json& look) {
-    return std::make_unique<WorldDistrictSource>(
-        District::make_headless(look_for(stage_id, look), WorldData::district_of(stage_record(stage_id, look))));
+std::unique_ptr<WorldDistrictSource> WorldDistrictSource::for_stage(int stage_id, const engine::Json& look, int tier,
+                                                                    const engine::Json& q) {
+    return std::make_unique<WorldDistrictSource>(District::make_headless(
+        look_for(stage_id, look), WorldData::district_of(stage_record(stage_id, look)), tier, q));
 }
 
 std::vector<std::vector<V2>> WorldDistrictSource::obstacle_polys() const {

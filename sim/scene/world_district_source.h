@@ -16,9 +16,10 @@ class WorldDistrictSource : public DistrictView {
     explicit WorldDistrictSource(std::unique_ptr<District> district);
 
     // The district a stage plays in, generated from its look (the stage's own look when given,
-    // else the fallback look of the stage id) without any geometry.
-    static std::unique_ptr<WorldDistrictSource> for_stage(int stage_id,
-                                                          const engine::Json& look = engine::Json());
+    // else the fallback look of the stage id) without any geometry; its render settings follow the
+    // device tier and quality record.
+    static std::unique_ptr<WorldDistrictSource> for_stage(int stage_id, const engine::Json& look = engine::Json(),
+                                                          int tier = 2, const engine::Json& q = engine::Json());
     // The stage look the district of for_stage is generated from (and drawn with).
     static StageLook look_for(int stage_id, const engine::Json& look = engine::Json());
 
