@@ -3,6 +3,10 @@
 // vector files and 128 px PNG pictures for the others. White line drawings on a 24 x 24 grid, so
 // the HUD can tint them; real icons replace them file for file.
 //
+// It also writes the squad cards' stand-in portraits under DIR/ui/portraits/: p1 to p6, officers
+// drawn head and shoulders in a few helmet, uniform and skin colours, and water_cannon, the truck.
+// They are 128 px square PNG pictures the cards crop to a circle.
+//
 //   icon_gen --out=DIR
 #include <cstdio>
 #include <filesystem>
@@ -62,6 +66,58 @@ constexpr Icon ICONS[] = {
      "<circle cx='7.6' cy='18.1' r='1.8'/><circle cx='4.9' cy='9.7' r='1.8'/>"},
 };
 
+// One officer: background, uniform, skin and helmet colours.
+struct Officer {
+    const char* bg;
+    const char* uniform;
+    const char* skin;
+    const char* helmet;
+};
+
+constexpr Officer OFFICERS[] = {
+    {"#27404a", "#1f3a5c", "#d9a77c", "#2c3e50"}, {"#3a3346", "#263238", "#8d5a3b", "#1c2a33"},
+    {"#2f4a3a", "#34495e", "#f0c8a0", "#3d4f5c"}, {"#4a3a2c", "#1b2f45", "#b07850", "#22313f"},
+    {"#2c3f5a", "#2e3b2e", "#e3b48c", "#4a5a3a"}, {"#43302f", "#23324a", "#6e4630", "#1a2530"},
+};
+
+// A 64 x 64 picture: shoulders, neck, head, a helmet with its visor pushed up, a collar badge.
+std::string officer_doc(const Officer& o) {
+    const std::string u(o.uniform), k(o.skin), h(o.helmet);
+    return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 64' width='64' height='64'>"
+           "<rect width='64' height='64' fill='" + std::string(o.bg) + "'/>"
+           "<path d='M6 64c0-13 10-20 26-20s26 7 26 20z' fill='" + u + "'/>"
+           "<path d='M26 40h12v8c-2 3-10 3-12 0z' fill='" + k + "'/>"
+           "<ellipse cx='32' cy='31' rx='10.5' ry='12.5' fill='" + k + "'/>"
+           "<path d='M20 30c0-10 5-16 12-16s12 6 12 16c-4-2-20-2-24 0z' fill='" + h + "'/>"
+           "<path d='M21 24c3-3 19-3 22 0' fill='none' stroke='#9fb3b8' stroke-width='2' stroke-opacity='0.7'/>"
+           "<circle cx='28' cy='33' r='1.3' fill='#1a1a1a'/><circle cx='36' cy='33' r='1.3' fill='#1a1a1a'/>"
+           "<path d='M29 39.5h6' stroke='#5a3a2a' stroke-width='1.2' stroke-linecap='round'/>"
+           "<path d='M24 50l8 6 8-6' fill='none' stroke='#cfe9e5' stroke-width='1.5' stroke-opacity='0.6'/>"
+           "<rect x='41' y='52' width='6' height='4' rx='1' fill='#e0b84a'/>"
+           "</svg>";
+}
+
+// The water-cannon truck seen from the front and a little side: cab, tank, turret and its jet.
+constexpr const char* TRUCK_DOC =
+    "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 64' width='64' height='64'>"
+    "<rect width='64' height='64' fill='#263a44'/>"
+    "<rect x='8' y='26' width='34' height='20' rx='3' fill='#dfe6e9'/>"
+    "<path d='M42 30h8l6 8v8H42z' fill='#c9d2d6'/>"
+    "<path d='M44 32h5l4 6h-9z' fill='#3b6f8f'/>"
+    "<rect x='8' y='36' width='48' height='4' fill='#1f5fa8'/>"
+    "<rect x='20' y='20' width='10' height='6' rx='1.5' fill='#7f8c8d'/>"
+    "<path d='M28 21l10-7' stroke='#7f8c8d' stroke-width='3' stroke-linecap='round'/>"
+    "<path d='M39 13c5-3 10-3 16 0' fill='none' stroke='#6ec6ff' stroke-width='2' stroke-linecap='round'/>"
+    "<circle cx='17' cy='47' r='5' fill='#1b1f22'/><circle cx='17' cy='47' r='2' fill='#7f8c8d'/>"
+    "<circle cx='47' cy='47' r='5' fill='#1b1f22'/><circle cx='47' cy='47' r='2' fill='#7f8c8d'/>"
+    "<rect x='46' y='27' width='4' height='2.5' rx='1' fill='#ff5a36'/>"
+    "</svg>";
+
+bool write_png(const std::string& doc, float scale, const std::string& path) {
+    const zk::engine::Image img = zk::engine::ui_images::rasterize_svg(doc, scale);
+    return !img.empty() && img.save_png(path);
+}
+
 std::string document(const char* body) {
     return std::string("<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24' width='24' height='24' "
                        "fill='none' stroke='#ffffff' stroke-width='1.8' stroke-linecap='round' "
@@ -91,13 +147,24 @@ int main(int argc, char** argv) {
             out << doc;
             ok = static_cast<bool>(out);
         } else {
-            const zk::engine::Image img = zk::engine::ui_images::rasterize_svg(doc, 128.0f / 24.0f);
-            ok = !img.empty() && img.save_png(path);
+            ok = write_png(doc, 128.0f / 24.0f, path);
         }
         if (!ok) {
             std::fprintf(stderr, "icon_gen: could not write %s\n", path.c_str());
             ++failed;
         }
     }
+    const std::filesystem::path faces = std::filesystem::path(args.value("out").value_or(".")) / "ui/portraits";
+    std::filesystem::create_directories(faces, ec);
+    auto portrait = [&](const std::string& doc, const std::string& file) {
+        const std::string path = (faces / file).string();
+        if (!write_png(doc, 2.0f, path)) {
+            std::fprintf(stderr, "icon_gen: could not write %s\n", path.c_str());
+            ++failed;
+        }
+    };
+    int k = 1;
+    for (const Officer& o : OFFICERS) portrait(officer_doc(o), "p" + std::to_string(k++) + ".png");
+    portrait(TRUCK_DOC, "water_cannon.png");
     return failed == 0 ? 0 : 1;
 }
