@@ -9,6 +9,7 @@
 #include "engine/core/user_files.h"
 #include "engine/scene/scene_tree.h"
 #include "services/device.h"
+#include "services/perf_probe.h"
 #include "services/sfx.h"
 #include "services/service_lookup.h"
 #include "sim/names.h"
@@ -130,11 +131,14 @@ void GameRoot::build_district() {
     _world = device ? WorldDistrictSource::for_stage(_stage.id, _stage.look, device->tier(), _quality)
                     : WorldDistrictSource::for_stage(_stage.id, _stage.look);
     if (!use_stub_world) {
-        if (std::unique_ptr<DistrictNode> d =
-                DistrictBuilder::build(_world->district(), WorldDistrictSource::look_for(_stage.id, _stage.look)))
+        std::unique_ptr<DistrictNode> d =
+            DistrictBuilder::build(_world->district(), WorldDistrictSource::look_for(_stage.id, _stage.look));
+        if (d) {
             _drawn = static_cast<DistrictNode*>(add_child(std::move(d)));
-        else
+            _drawn->perf = [](int64_t usec) { PerfProbe::add("district", usec); };
+        } else {
             engine::log_text("GameRoot: the city kit could not be read; the district is drawn by its stand-in");
+        }
     }
     if (_drawn) _world->set_fires(_drawn->fires);
     _district_view = emplace_child<StandInDistrict>(_world->district(), nullptr, _drawn != nullptr);
