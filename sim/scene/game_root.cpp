@@ -10,6 +10,7 @@
 #include "engine/scene/scene_tree.h"
 #include "services/device.h"
 #include "services/perf_probe.h"
+#include "services/save.h"
 #include "services/sfx.h"
 #include "services/service_lookup.h"
 #include "sim/names.h"
@@ -33,6 +34,15 @@ namespace zk {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The camera settings of the settings screen: camera speed (40 % to 250 %) and edge scrolling.
+void apply_camera_prefs(InputCtl& input, const Save& save) {
+    const engine::Json p = save.prefs();
+    const auto speed = p.find("panSpeed");
+    input.pan_speed = speed != p.end() && speed->is_number() ? std::clamp(speed->get<double>(), 0.4, 2.5) : 1.0;
+    const auto edge = p.find("edgePan");
+    input.edge_pan = edge != p.end() && edge->is_boolean() && edge->get<bool>();
+}
 
 double us_since(Clock::time_point t) { return std::chrono::duration<double, std::micro>(Clock::now() - t).count(); }
 
@@ -97,6 +107,10 @@ void GameRoot::_ready() {
     _input->setup(_sim.get(), _rig);
     _input->mobile = _sim->mobile;
     _input->on_pause = [this] { toggle_pause(); };
+    if (Save* save = find_service<Save>(get_tree(), "Save")) {
+        apply_camera_prefs(*_input, *save);
+        save->prefs_changed.connect(*this, [this, save](const std::string&) { apply_camera_prefs(*_input, *save); });
+    }
     _fx = emplace_child<FxView>();
     _fx->mobile = _sim->mobile;
     _fx->setup(_sim.get(), _rig, _input, fx_level);

@@ -66,6 +66,7 @@ void InputCtl::forget_touches() {
     _pan.reset();
     // Releases that happen while the window is away never arrive.
     _held.clear();
+    _mouse.reset();
 }
 
 void InputCtl::let_go(const UiEvent& e) {
@@ -301,6 +302,7 @@ void InputCtl::mouse_button(UiEvent& e) {
 
 void InputCtl::mouse_motion(const UiEvent& e) {
     const glm::dvec2 p(e.pos);
+    _mouse = p;
     if (_pan && !_pan->touch) {
         pan_move(p);
         return;
@@ -363,11 +365,19 @@ void InputCtl::process_keys(double dt) {
     if (dt <= 0.0 || !_rig) return;
     auto held = [this](int k) { return _held.count(k) != 0; };
     const bool left = held(engine::KEY_LEFT) || (held(KEY_A) && !_ctrl && !_meta);
-    const int kx = (held(KEY_D) || held(engine::KEY_RIGHT) ? 1 : 0) - (left ? 1 : 0);
-    const int kz = (held(KEY_S) || held(engine::KEY_DOWN) ? 1 : 0) - (held(KEY_W) || held(engine::KEY_UP) ? 1 : 0);
+    int kx = (held(KEY_D) || held(engine::KEY_RIGHT) ? 1 : 0) - (left ? 1 : 0);
+    int kz = (held(KEY_S) || held(engine::KEY_DOWN) ? 1 : 0) - (held(KEY_W) || held(engine::KEY_UP) ? 1 : 0);
+    if (kx == 0 && kz == 0 && edge_pan && _mouse && !_pan && !_drag) {
+        const glm::dvec2 vs = _rig->view_size();
+        const glm::dvec2 m = *_mouse;
+        if (m.x >= 0.0 && m.y >= 0.0 && m.x <= vs.x && m.y <= vs.y) {
+            kx = (m.x >= vs.x - EDGE_PX ? 1 : 0) - (m.x <= EDGE_PX ? 1 : 0);
+            kz = (m.y >= vs.y - EDGE_PX ? 1 : 0) - (m.y <= EDGE_PX ? 1 : 0);
+        }
+    }
     if (kx == 0 && kz == 0) return;
     const auto [right, up] = _rig->basis_xz();
-    _rig->pan_by((right * double(kx) - up * double(kz)) * (_rig->zoom * KEY_PAN_RATE * dt));
+    _rig->pan_by((right * double(kx) - up * double(kz)) * (_rig->zoom * KEY_PAN_RATE * pan_speed * dt));
 }
 
 }  // namespace zk

@@ -58,6 +58,11 @@ public:
     // Escape outside placement; the scene root sets it to its toggle_pause.
     std::function<void()> on_pause;
     bool mobile = false;  // phones: magnify and pan gestures ignored, raw touches pinch
+    // The player's camera settings: a factor on the keyboard panning speed, and panning while the
+    // mouse rests within EDGE_PX of a window edge (no panning key held).
+    static constexpr double EDGE_PX = 14.0;
+    double pan_speed = 1.0;
+    bool edge_pan = false;
     engine::CursorShape cursor() const { return _cursor; }
 
 protected:
@@ -96,6 +101,7 @@ private:
     std::optional<Pan> _pan;
     std::optional<Drag> _drag;
     std::set<int> _held;   // keys held down (SDL keycodes)
+    std::optional<glm::dvec2> _mouse;  // last mouse position in the window, none once it left
     bool _ctrl = false, _meta = false;
     engine::CursorShape _cursor = engine::CursorShape::Arrow;
 };

@@ -442,5 +442,34 @@ TEST_F(GameScene, SquadKeysAndPanningKeys) {
     EXPECT_EQ(rig->target, t1);
 }
 
+// The settings screen's camera speed scales keyboard panning; edge scrolling, when on, pans while
+// the mouse rests at a window edge and never in the middle.
+TEST_F(GameScene, CameraSpeedAndEdgeScrolling) {
+    rig->pan_to(V2(0.0, 0.0));
+    const auto [right, up] = rig->basis_xz();
+    auto moved_from = [&](const V3& t) { return V2(rig->target.x - t.x, rig->target.z - t.z); };
+    input->pan_speed = 2.0;
+    const V3 t0 = rig->target;
+    send(key('d'));
+    input->process_keys(0.1);
+    EXPECT_NEAR(glm::dot(moved_from(t0), right), rig->zoom * 1.6 * 2.0 * 0.1, 1e-6);
+    send(key('d', false));
+
+    rig->pan_to(V2(0.0, 0.0));
+    const glm::dvec2 vs = rig->view_size();
+    send(motion(glm::dvec2(vs.x - 5.0, vs.y * 0.5)));
+    const V3 t1 = rig->target;
+    input->process_keys(0.1);
+    EXPECT_EQ(rig->target, t1);  // off by default
+    input->edge_pan = true;
+    input->process_keys(0.1);
+    EXPECT_GT(glm::dot(moved_from(t1), right), 0.0);
+    EXPECT_NEAR(glm::dot(moved_from(t1), up), 0.0, 1e-6);
+    send(motion(vs * 0.5));
+    const V3 t2 = rig->target;
+    input->process_keys(0.1);
+    EXPECT_EQ(rig->target, t2);
+}
+
 }  // namespace
 }  // namespace zk
