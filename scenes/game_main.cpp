@@ -9,6 +9,7 @@
 #include "engine/app/windowed_app.h"
 #include "engine/core/user_files.h"
 #include "engine/res/resources.h"
+#include "engine/ui/viewport.h"
 #include "hud/hud_hooks.h"
 #include "meta/front_hooks.h"
 #include "meta/intro.h"
@@ -18,6 +19,7 @@
 #include "services/device_host.h"
 #include "services/engine_font_source.h"
 #include "services/i18n.h"
+#include "services/save.h"
 #include "services/service_lookup.h"
 #include "services/services.h"
 #include "scenes/scene_classes.h"
@@ -43,6 +45,15 @@ int run_windowed(const engine::Args& args) {
     const Services services = Services::install(tree, args.save_path(), platform_fonts());
     // Stages start, and the game opens, through the loading screen.
     Splash::install(*services.campaign);
+    // The tooltips setting of the settings screen.
+    const auto apply_tips = [save = services.save] {
+        const engine::Json p = save->prefs();
+        const auto tips = p.find("tips");
+        engine::Viewport::main().set_tooltips_enabled(tips == p.end() || !tips->is_boolean() || tips->get<bool>());
+    };
+    apply_tips();
+    const engine::ScopedConnection tips_changed =
+        services.save->prefs_changed.connect([apply_tips](const std::string&) { apply_tips(); });
     engine::WindowedOptions opt;
     services.i18n->set_title_sink([&opt](const std::string& title) {
         opt.title = title;

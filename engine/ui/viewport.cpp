@@ -279,9 +279,18 @@ void Viewport::gui_key(UiEvent& e) {
     e.handled = true;
 }
 
+void Viewport::set_tooltips_enabled(bool on) {
+    _tips_on = on;
+    if (!on && !_tooltip.empty()) {
+        _tooltip.clear();
+        _tooltip_owner.set(nullptr);
+        request_redraw();
+    }
+}
+
 void Viewport::process(double dt) {
     Control* h = _hover.get();
-    if (!h || !_tooltip.empty()) return;
+    if (!h || !_tips_on || !_tooltip.empty()) return;
     _still += dt;
     if (_still < TOOLTIP_DELAY) return;
     // The hovered control's tooltip, or that of the nearest ancestor it passes the mouse to.

@@ -63,6 +63,9 @@ public:
     const std::string& tooltip() const { return _tooltip; }  ///< shown text; empty when none
     glm::vec2 tooltip_pos() const { return _tooltip_pos; }
     static constexpr double TOOLTIP_DELAY = 0.5;
+    // The player's tooltips setting; turning it off also hides the one shown.
+    void set_tooltips_enabled(bool on);
+    bool tooltips_enabled() const { return _tips_on; }
 
     // --- Drawing
     bool snap_2d = false;  ///< each control's origin drawn at a whole pixel (cached pictures stay crisp)
@@ -107,6 +110,7 @@ private:
     glm::vec2 _mouse{0.0f};
     double _still = 0.0;
     std::string _tooltip;
+    bool _tips_on = true;
     glm::vec2 _tooltip_pos{0.0f};
     uint64_t _redraws = 0;
 };

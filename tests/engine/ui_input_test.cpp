@@ -248,6 +248,16 @@ TEST_F(UiTest, HoverSignalsAndTooltipsAfterTheDelay) {
     vp->push_input(motion({60, 40}));
     EXPECT_EQ(exited, 1);
     EXPECT_EQ(vp->tooltip(), "");
+
+    // With tooltips turned off the shown one goes and no other comes.
+    vp->process(0.6);
+    EXPECT_EQ(vp->tooltip(), "Deployments");
+    vp->set_tooltips_enabled(false);
+    EXPECT_EQ(vp->tooltip(), "");
+    vp->push_input(motion({15, 15}));
+    vp->process(1.0);
+    EXPECT_EQ(vp->tooltip(), "");
+    vp->set_tooltips_enabled(true);
 }
 
 // A widget that answers tooltips per region of itself.
