@@ -6,6 +6,7 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/rich_label.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/sub_viewport.h"
 #include "meta/data/meta_data.h"
 #include "meta/home_card.h"
@@ -455,4 +456,31 @@ TEST_F(HomeTest, BriefingAndArmoryPlayOverTheHomeOnceEach) {
     EXPECT_EQ(home->armory, nullptr);
     Home::intro_factory = nullptr;
     Home::armory_factory = nullptr;
+}
+
+TEST_F(HomeTest, StageCardColumnStacksItsRowsOnASmallDesktopWindow) {
+    // 800 x 360: the hero takes what the other rows leave (at least 84) and the rows below it keep
+    // their heights, each starting after the one before; the start button ends the column.
+    start({800, 360});
+    open_home();
+    frames(30);
+    auto* col = dynamic_cast<engine::Control*>(home->card_box->find_child("CardColumn"));
+    auto* hero = dynamic_cast<engine::Control*>(home->card_box->find_child("Hero"));
+    auto* tile = dynamic_cast<engine::Control*>(home->card_box->find_child("Tile"));
+    ASSERT_TRUE(col && hero && tile);
+    EXPECT_GE(hero->size().y, 84.0f);
+    EXPECT_NEAR(tile->custom_minimum_size().y, 1.12f * tile->size().x, 0.5f);
+    float end = 0.0f;
+    engine::Control* last = nullptr;
+    for (size_t i = 0; i < col->child_count(); ++i) {
+        auto* k = dynamic_cast<engine::Control*>(col->child(i));
+        if (!k || !k->is_visible()) continue;
+        EXPECT_GE(k->position().y + 0.5f, end) << k->name();
+        EXPECT_GE(k->size().y + 0.5f, k->get_combined_minimum_size().y) << k->name();
+        end = k->position().y + k->size().y;
+        last = k;
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->name(), "StartButton");
+    EXPECT_GE(col->size().y + 0.5f, end);
 }
