@@ -173,6 +173,10 @@ Control* ArmoryPreview::build_box() {
     MetaUI::shadow(hint.get(), {0, 0, 0, 1}, {0, 1}, 2);
     auto* h = MetaUI::put(box, std::move(hint));
     h->set_anchors(0, 0.968f, 1, 0.968f);
+    // Span the box exactly: the box is still unsized here, and the label's first fit to its text
+    // would otherwise stay in the right offset and push the centred text past the box's edge.
+    h->set_offset(engine::SIDE_LEFT, 0);
+    h->set_offset(engine::SIDE_RIGHT, 0);
     h->set_offset(engine::SIDE_TOP, -1.6f * E);
     return box;
 }

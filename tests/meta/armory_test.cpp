@@ -14,6 +14,7 @@
 #include "engine/ui/scroll_container.h"
 #include "meta/armory_controls.h"
 #include "meta/armory_preview.h"
+#include "services/i18n.h"
 #include "services/loadout.h"
 #include "tests/meta/screen_fixture.h"
 
@@ -322,4 +323,26 @@ TEST_F(ArmoryTest, PreviewLightingZoomAndMannequin) {
     EXPECT_EQ(p->_spin, 0.0f);
     frames(40);
     EXPECT_FLOAT_EQ(p->_spin, 0.35f);
+}
+
+TEST_F(ArmoryTest, PreviewHintSpansThePreviewBoxInBothLanguages) {
+    // The hint is centred in the preview box: it is exactly as wide as the box, so no end of a
+    // long (Persian) line runs past the box's clipped edge.
+    start({1280, 720}, true);
+    for (const char* lang : {"fa", "en"}) {
+        SCOPED_TRACE(lang);
+        svc.i18n->set_lang(lang);
+        open();
+        frames(3);
+        auto v = find<engine::Label>(arm, [](engine::Label* l) { return l->text().rfind("⟲", 0) == 0; });
+        ASSERT_EQ(v.size(), 1u);
+        engine::Label* h = v.front();
+        auto* box = dynamic_cast<engine::Control*>(h->get_parent());
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(h->position().x, 0.0f, 0.5f);
+        EXPECT_NEAR(h->size().x, box->size().x, 0.5f);
+        EXPECT_LT(h->get_combined_minimum_size().x, box->size().x);
+        arm->queue_free();
+        frames(2);
+    }
 }
