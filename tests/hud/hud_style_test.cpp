@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/res/resources.h"
 #include "hud/hud_style.h"
@@ -70,6 +72,31 @@ TEST(HudStyle, VectorIconFilesOfThePackageAreRasterised) {
     engine::Resources::set_roots(roots);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->width(), 128);
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(HudStyle, EverySquadCardPortraitIsInTheBuildsContent) {
+    // The stand-ins the build draws: p1 to p6 for the squads and the truck, all square pictures.
+    const auto roots = engine::Resources::roots();
+    engine::Resources::set_roots({std::string(ZK_BINARY_DIR)});
+    std::vector<std::string> paths;
+    for (int k = 1; k <= 6; ++k) paths.push_back("assets/ui/portraits/p" + std::to_string(k) + ".png");
+    paths.push_back("assets/ui/portraits/water_cannon.png");
+    for (const std::string& p : paths) {
+        const TexPtr t = HudStyle::tex(p);
+        if (!t) {
+            ADD_FAILURE() << "no picture " << p;
+            continue;
+        }
+        EXPECT_EQ(t->width(), 128) << p;
+        EXPECT_EQ(t->height(), 128) << p;
+    }
+    engine::Resources::set_roots(roots);
 }
 
 }  // namespace
