@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gfx/image.h"
 #include "engine/res/resources.h"
 #include "hud/hud_style.h"
 
@@ -82,21 +83,15 @@ namespace {
 
 TEST(HudStyle, EverySquadCardPortraitIsInTheBuildsContent) {
     // The stand-ins the build draws: p1 to p6 for the squads and the truck, all square pictures.
-    const auto roots = engine::Resources::roots();
-    engine::Resources::set_roots({std::string(ZK_BINARY_DIR)});
+    // Read from the files (the HUD's texture cache may already remember them as missing here).
     std::vector<std::string> paths;
     for (int k = 1; k <= 6; ++k) paths.push_back("assets/ui/portraits/p" + std::to_string(k) + ".png");
     paths.push_back("assets/ui/portraits/water_cannon.png");
     for (const std::string& p : paths) {
-        const TexPtr t = HudStyle::tex(p);
-        if (!t) {
-            ADD_FAILURE() << "no picture " << p;
-            continue;
-        }
-        EXPECT_EQ(t->width(), 128) << p;
-        EXPECT_EQ(t->height(), 128) << p;
+        const engine::Image img = engine::Image::load(std::string(ZK_BINARY_DIR) + "/" + p);
+        EXPECT_EQ(img.width(), 128) << p;
+        EXPECT_EQ(img.height(), 128) << p;
     }
-    engine::Resources::set_roots(roots);
 }
 
 }  // namespace
