@@ -55,10 +55,11 @@ vec3 zk_brdf(vec3 albedo, vec3 n, vec3 v, vec3 l, float roughness, float metalli
     float ndl = max(dot(n, l), 0.0);
     vec3 h = normalize(l + v);
     float r = clamp(roughness, 0.04, 1.0);
+    // Normalised Blinn-Phong highlight: the exponent from roughness, (s + 8) / 8pi keeps its energy.
     float s = 2.0 / (r * r * r * r) - 2.0;
     vec3 f0 = mix(vec3(0.04), albedo, metallic);
-    vec3 spec = f0 * pow(max(dot(n, h), 0.0), max(s, 1.0)) * (s + 8.0) / 25.13;
-    return (albedo * (1.0 - metallic) + spec) * ndl;
+    vec3 highlight = f0 * pow(max(dot(n, h), 0.0), max(s, 1.0)) * (s + 8.0) / 25.13;
+    return (albedo * (1.0 - metallic) + highlight) * ndl;
 }
 
 vec3 zk_light(vec3 albedo, vec3 n, vec3 world_pos, float roughness, float metallic) {
