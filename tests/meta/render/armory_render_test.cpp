@@ -26,11 +26,7 @@ class ArmoryRender : public engine::test::GlFixture {
 protected:
     void SetUp() override {
         GlFixture::SetUp();
-        engine::TargetDesc d;
-        d.w = PW;
-        d.h = PH;
-        d.depth = false;
-        page = dev->create_target(d);
+        page = color_target(PW, PH);
         svc = Services::install(*tree, std::string{}, std::make_shared<EngineFontSource>(ZK_SOURCE_DIR));
         vp.set_root(tree->root());
         vp.set_size({PW, PH});

@@ -11,6 +11,7 @@
 #include "meta/splash.h"
 #include "services/i18n.h"
 #include "tests/engine/render/gl_fixture.h"
+#include "tests/meta/render/page_probe.h"
 #include "tests/meta/screen_fixture.h"
 
 namespace zk {
@@ -40,11 +41,7 @@ protected:
     };
     void SetUp() override {
         GlFixture::SetUp();
-        engine::TargetDesc d;
-        d.w = PW;
-        d.h = PH;
-        d.depth = false;
-        page = dev->create_target(d);
+        page = color_target(PW, PH);
         ui = std::make_unique<engine::UiRenderer>(*dev);
         engine::Shader::set_roots({ZK_SOURCE_DIR});  // the silver title shader
         s.start({PW, PH}, true);
@@ -66,24 +63,6 @@ protected:
         save(img, name);
         return img;
     }
-    // Columns of rect r holding bright ink.
-    static std::pair<int, int> ink_span(const engine::Image& img, const engine::Rect2& r, float above) {
-        int lo = 1 << 30, hi = -1;
-        for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.end().y); ++y)
-            for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.end().x); ++x)
-                if (engine::test::luma(img.get_pixel(x, y)) > above) {
-                    lo = std::min(lo, x);
-                    hi = std::max(hi, x);
-                }
-        return {lo, hi};
-    }
-    // The rectangle of c in page pixels.
-    static engine::Rect2 on_page(const engine::Control* c) {
-        const glm::mat3 m = c->global_transform();
-        const glm::vec2 a = glm::vec2(m * glm::vec3(0, 0, 1)), b = glm::vec2(m * glm::vec3(c->size(), 1));
-        return {a, b - a};
-    }
-
     Screens s;
     engine::TargetHandle page = 0;
     std::unique_ptr<engine::UiRenderer> ui;
@@ -94,7 +73,7 @@ TEST_F(FrontRender, PauseMenuInPersianAndSettingsInEnglish) {
     Pause* p = Pause::open();
     ASSERT_NE(p, nullptr);
     const engine::Image fa = draw("pause_main_fa.png");
-    const engine::Rect2 panel = on_page(p->panel());
+    const engine::Rect2 panel = test::on_page(p->panel());
     // The panel sits in the middle, darker than the dimmed battle around it.
     EXPECT_NEAR(panel.pos.x + panel.size.x / 2, PW / 2.0f, 2.0f);
     EXPECT_LT(engine::test::luma(fa.get_pixel(PW / 2, static_cast<int>(panel.end().y) - 30)), 0.12f);
@@ -110,8 +89,8 @@ TEST_F(FrontRender, PauseMenuInPersianAndSettingsInEnglish) {
     EXPECT_GT(teal_right, 20);
     // The first row's title ink hugs the row's right side.
     ASSERT_FALSE(p->ring().empty());
-    const engine::Rect2 row = on_page(p->ring()[0]);
-    const auto [lo, hi] = ink_span(fa, engine::Rect2(row.pos.x + 10, row.pos.y + 6, row.size.x - 20, row.size.y - 12), 0.8f);
+    const engine::Rect2 row = test::on_page(p->ring()[0]);
+    const auto [lo, hi] = test::ink_span(fa, engine::Rect2(row.pos.x + 10, row.pos.y + 6, row.size.x - 20, row.size.y - 12), 0.8f);
     EXPECT_GT(hi, static_cast<int>(row.pos.x + row.size.x * 0.6f));
 
     s.svc.i18n->set_lang("en");
@@ -126,7 +105,7 @@ TEST_F(FrontRender, GameOverWinAndLoss) {
     ASSERT_NE(g, nullptr);
     const engine::Image fa = draw("game_over_loss_fa.png");
     // The heading in gold at the centre of the screen.
-    const engine::Rect2 h = on_page(g->heading());
+    const engine::Rect2 h = test::on_page(g->heading());
     int gold = 0;
     for (int y = static_cast<int>(h.pos.y); y < static_cast<int>(h.end().y); ++y)
         for (int x = static_cast<int>(h.pos.x); x < static_cast<int>(h.end().x); ++x) {

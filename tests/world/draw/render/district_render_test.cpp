@@ -2,27 +2,15 @@
 // lit buildings with windows, the sky above the horizon.
 #include <memory>
 
-#include "../../../engine/render/gl_fixture.h"
-#include "engine/gfx/shader.h"
-#include "engine/res/resources.h"
-#include "sim/scene/camera_rig.h"
-#include "sim/scene/game_root.h"
+#include "district_shot.h"
 #include "world/draw/district_builder.h"
 #include "world/world_data.h"
 
 namespace zk {
 namespace {
 
-using engine::test::GlFixture;
-
-class DistrictRender : public GlFixture {
+class DistrictRender : public test::DistrictGl {
   protected:
-    void SetUp() override {
-        GlFixture::SetUp();
-        engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
-        engine::Shader::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
-    }
-
     // The district of a look, drawn from the camera the battle starts with.
     engine::Image shoot(const StageLook& look, const std::string& name, engine::Camera3D& cam_out,
                         bool hide_rain = false) {
@@ -32,12 +20,7 @@ class DistrictRender : public GlFixture {
         if (!node) return engine::Image(W, H);
         node->attach();
         CameraRig rig;
-        rig.set_view_size({W, H});
-        rig.setup(d->cam_limits().value_or(d->bounds()));
-        const V2 focus = GameRoot::first_focus(d->police_start());
-        rig.target = V3(focus.x, CameraRig::TARGET_Y, focus.y);
-        rig.clamp_target();
-        rig.pose();
+        pose_opening(rig, *d);
         node->frame(1.0 / 60.0, &rig.cam);
         d->set_cutaway(rig.target, V3(rig.cam.position));
         if (hide_rain && node->rain_node) node->rain_node->visible = false;
@@ -48,8 +31,6 @@ class DistrictRender : public GlFixture {
         node->detach();
         return img;
     }
-
-    engine::RenderWorld world;
 };
 
 TEST_F(DistrictRender, BaseDistrictByDayFromTheDefaultCamera) {
@@ -69,14 +50,7 @@ TEST_F(DistrictRender, BaseDistrictByDayFromTheDefaultCamera) {
     EXPECT_LT(dark * 10, samples) << "few black pixels in the street view";
     EXPECT_GT(lum / samples, 0.12f);
     // The picture is not one flat colour: buildings, streets and sidewalks differ.
-    float lo = 1, hi = 0;
-    for (int y = 0; y < H; y += 5)
-        for (int x = 0; x < W; x += 5) {
-            const float l = engine::test::luma(img.get_pixel(x, y));
-            lo = std::min(lo, l);
-            hi = std::max(hi, l);
-        }
-    EXPECT_GT(hi - lo, 0.25f);
+    EXPECT_GT(test::luma_range(img), 0.25f);
 }
 
 TEST_F(DistrictRender, WetNightShowsLitWindowsAndLamps) {

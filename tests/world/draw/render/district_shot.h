@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the district render tests: a GL fixture with the build tree's resource and shader
 // roots and a render world, and the camera the battle opens with over a district.
+#include <algorithm>
+
 #include "../../../engine/render/gl_fixture.h"
 #include "engine/gfx/shader.h"
 #include "engine/res/resources.h"
@@ -29,5 +31,18 @@ class DistrictGl : public engine::test::GlFixture {
     }
     engine::RenderWorld world;
 };
+
+// The spread of brightness over a picture sampled every 5 pixels: a picture with buildings,
+// streets and sky differing is well above a flat one's 0.
+inline float luma_range(const engine::Image& img) {
+    float lo = 1, hi = 0;
+    for (int y = 0; y < img.height(); y += 5)
+        for (int x = 0; x < img.width(); x += 5) {
+            const float l = engine::test::luma(img.get_pixel(x, y));
+            lo = std::min(lo, l);
+            hi = std::max(hi, l);
+        }
+    return hi - lo;
+}
 
 }  // namespace zk::test

@@ -34,14 +34,7 @@ TEST_F(DressingRender, HarbourFromTheDefaultCameraAndOverTheQuay) {
     renderer->render(world, cam, view());
     const engine::Image img = read(target, W, H);
     save(img, "harbour_quay.png");
-    float lo = 1, hi = 0;
-    for (int y = 0; y < H; y += 5)
-        for (int x = 0; x < W; x += 5) {
-            const float l = engine::test::luma(img.get_pixel(x, y));
-            lo = std::min(lo, l);
-            hi = std::max(hi, l);
-        }
-    EXPECT_GT(hi - lo, 0.25f);
+    EXPECT_GT(test::luma_range(img), 0.25f);
     node->detach();
 }
 
