@@ -21,6 +21,21 @@ constexpr double FEAR_CAP = 85.0;
 constexpr double FEAR_RATE = 1.5;      // fear per second while the drones fly
 constexpr double HIDE_AFTER = 4.0;     // s after the end before the HUD hides the feed
 
+// The group whose centre is nearest to p, closer than `within`; its distance goes to `d`.
+template <class G>
+G* nearest_group(std::vector<G>& groups, V2 p, double within, double& d) {
+    G* best = nullptr;
+    d = within;
+    for (G& g : groups) {
+        const double dg = distance(g.c, p);
+        if (dg < d) {
+            d = dg;
+            best = &g;
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 void OpsCtl::start_drones() {
@@ -52,16 +67,9 @@ void OpsCtl::start_drones() {
 
 void OpsCtl::crowd_groups(std::vector<Group>& out) const {
     out.clear();
+    double bd = 0.0;
     for (const Agent* p : s.live_crowd) {
-        Group* best = nullptr;
-        double bd = GROUP_JOIN;
-        for (Group& g : out) {
-            const double d = distance(g.c, p->pos);
-            if (d < bd) {
-                bd = d;
-                best = &g;
-            }
-        }
+        Group* best = nearest_group(out, p->pos, GROUP_JOIN, bd);
         if (!best) {
             out.push_back(Group{p->pos, 1, 0.0});
             continue;
@@ -70,16 +78,7 @@ void OpsCtl::crowd_groups(std::vector<Group>& out) const {
         best->c += (p->pos - best->c) / static_cast<double>(best->n);
     }
     for (const Agent* p : s.live_crowd) {
-        Group* best = nullptr;
-        double bd = INF;
-        for (Group& g : out) {
-            const double d = distance(g.c, p->pos);
-            if (d < bd) {
-                bd = d;
-                best = &g;
-            }
-        }
-        if (best) best->r = std::max(best->r, bd);
+        if (Group* best = nearest_group(out, p->pos, INF, bd)) best->r = std::max(best->r, bd);
     }
     if (out.size() > 1) std::erase_if(out, [](const Group& g) { return g.n < 2; });
     std::stable_sort(out.begin(), out.end(), [](const Group& a, const Group& b) { return a.n > b.n; });
