@@ -8,6 +8,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libglm-dev libfreetype-dev libharfbuzz-dev libfribidi-dev
   nlohmann-json3-dev libstb-dev libwebp-dev librsvg2-dev libopenal-dev libsndfile1-dev
   libgtest-dev libbenchmark-dev libgl1-mesa-dri libegl-mesa0
+  libtinygltf-dev espeak-ng libespeak-ng-dev clang
 )
 
 die() { echo "zarmouk set-up: $*" >&2; exit 1; }
