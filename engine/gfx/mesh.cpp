@@ -17,6 +17,7 @@ struct GpuVertex {
     float uv[2];
     float col[4];
     uint32_t c0, c1;
+    float tan[4];
 };
 
 }  // namespace
@@ -63,6 +64,16 @@ void MeshData::append(const MeshData& o, const glm::mat4& xform) {
         tn.reserve(o.normals.size());
         for (const glm::vec3& v : o.normals) tn.push_back(glm::normalize(nm * v));
         pad(normals, tn, glm::vec3(0, 1, 0));
+        std::vector<glm::vec4> tt;
+        tt.reserve(o.tangents.size());
+        const glm::mat3 m3(xform);
+        const float flip = glm::determinant(m3) < 0.0f ? -1.0f : 1.0f;
+        for (const glm::vec4& v : o.tangents) {
+            const glm::vec3 t = m3 * glm::vec3(v);
+            const float len = glm::length(t);
+            tt.push_back(glm::vec4(len > 0.0f ? t / len : glm::vec3(1, 0, 0), v.w * flip));
+        }
+        pad(tangents, tt, glm::vec4(1, 0, 0, 1));
     }
     pad(uvs, o.uvs, glm::vec2(0.0f));
     pad(colors, o.colors, glm::vec4(1.0f));
@@ -78,6 +89,42 @@ void MeshData::append(const MeshData& o, const glm::mat4& xform) {
             for (uint32_t i = 0; i < base; i++) indices.push_back(i);
         }
         for (uint32_t i : o.indices) indices.push_back(base + i);
+    }
+}
+
+void MeshData::generate_tangents() {
+    const size_t nv = positions.size();
+    if (normals.size() < nv || uvs.size() < nv || primitive != Primitive::Triangles) return;
+    std::vector<glm::vec3> tan(nv, glm::vec3(0.0f)), bit(nv, glm::vec3(0.0f));
+    const size_t ni = indices.empty() ? nv : indices.size();
+    auto at = [&](size_t k) { return indices.empty() ? static_cast<uint32_t>(k) : indices[k]; };
+    for (size_t k = 0; k + 2 < ni; k += 3) {
+        const uint32_t a = at(k), b = at(k + 1), c = at(k + 2);
+        if (a >= nv || b >= nv || c >= nv) continue;
+        const glm::vec3 e1 = positions[b] - positions[a], e2 = positions[c] - positions[a];
+        const glm::vec2 d1 = uvs[b] - uvs[a], d2 = uvs[c] - uvs[a];
+        const float det = d1.x * d2.y - d2.x * d1.y;
+        if (std::fabs(det) < 1e-12f) continue;
+        const float r = 1.0f / det;
+        const glm::vec3 t = (e1 * d2.y - e2 * d1.y) * r;
+        const glm::vec3 bt = (e2 * d1.x - e1 * d2.x) * r;
+        for (uint32_t v : {a, b, c}) {
+            tan[v] += t;
+            bit[v] += bt;
+        }
+    }
+    tangents.resize(nv);
+    for (size_t i = 0; i < nv; i++) {
+        const glm::vec3 n = normals[i];
+        glm::vec3 t = tan[i] - n * glm::dot(n, tan[i]);
+        if (glm::dot(t, t) < 1e-20f) {
+            // No usable uv gradient: any direction across the normal.
+            t = std::fabs(n.x) < 0.9f ? glm::cross(n, glm::vec3(1, 0, 0)) : glm::cross(n, glm::vec3(0, 1, 0));
+            t = glm::cross(t, n);
+        }
+        t = glm::normalize(t);
+        const float w = glm::dot(glm::cross(n, t), bit[i]) < 0.0f ? -1.0f : 1.0f;
+        tangents[i] = glm::vec4(t, w);
     }
 }
 
@@ -129,6 +176,7 @@ void Mesh::describe_vertices(const Surface& s, VertexArrayDesc& d) {
     d.add({LOC_COLOR, s.vbo, 4, AttribType::F32, stride, offsetof(GpuVertex, col), 0});
     d.add({LOC_CUSTOM0, s.vbo, 1, AttribType::U32, stride, offsetof(GpuVertex, c0), 0});
     d.add({LOC_CUSTOM1, s.vbo, 1, AttribType::U32, stride, offsetof(GpuVertex, c1), 0});
+    d.add({LOC_TANGENT, s.vbo, 4, AttribType::F32, stride, offsetof(GpuVertex, tan), 0});
     d.index_buffer = s.ibo;
 }
 
@@ -145,12 +193,14 @@ void Mesh::upload(Device& dev) {
             const glm::vec3 n = i < m.normals.size() ? m.normals[i] : glm::vec3(0, 1, 0);
             const glm::vec2 uv = i < m.uvs.size() ? m.uvs[i] : glm::vec2(0.0f);
             const glm::vec4 c = i < m.colors.size() ? m.colors[i] : glm::vec4(1.0f);
+            const glm::vec4 t = i < m.tangents.size() ? m.tangents[i] : glm::vec4(1, 0, 0, 1);
             std::memcpy(g.pos, &m.positions[i].x, sizeof g.pos);
             std::memcpy(g.nrm, &n.x, sizeof g.nrm);
             std::memcpy(g.uv, &uv.x, sizeof g.uv);
             std::memcpy(g.col, &c.x, sizeof g.col);
             g.c0 = i < m.custom0.size() ? m.custom0[i] : 0u;
             g.c1 = i < m.custom1.size() ? m.custom1[i] : 0u;
+            std::memcpy(g.tan, &t.x, sizeof g.tan);
         }
         std::vector<uint32_t> idx;
         s.ranges.clear();

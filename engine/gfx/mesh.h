@@ -1,6 +1,6 @@
 #pragma once
-// Meshes built at run time: surfaces of triangles with positions, normals, texture coordinates,
-// RGBA colours and two extra 32-bit words per vertex that reach shaders bit for bit (as uint),
+// Meshes built at run time: surfaces of triangles with positions, normals, tangents, texture
+// coordinates, RGBA colours and two extra 32-bit words per vertex that reach shaders bit for bit (as uint),
 // plus reduced-detail index lists chosen by camera distance.
 #include <cstdint>
 #include <memory>
@@ -32,10 +32,11 @@ struct LodList {
 };
 
 // CPU arrays of one surface. Arrays other than positions may be empty (defaults: normal up,
-// uv 0, colour white, words 0). Front faces are wound clockwise, as the game's content is.
+// tangent +x with handedness +1, uv 0, colour white, words 0). Front faces are wound clockwise, as the game's content is.
 struct MeshData {
     std::vector<glm::vec3> positions;
     std::vector<glm::vec3> normals;
+    std::vector<glm::vec4> tangents;  // xyz along +u, w the bitangent's handedness (+1 or -1)
     std::vector<glm::vec2> uvs;
     std::vector<glm::vec4> colors;
     std::vector<uint32_t> custom0, custom1;  // the two exact 32-bit channels
@@ -46,6 +47,8 @@ struct MeshData {
     // Appends another surface's vertices and indices (LOD lists are not merged).
     void append(const MeshData& o, const glm::mat4& xform = glm::mat4(1.0f));
     Aabb bounds() const;
+    // Fills `tangents` from positions, normals and uvs (triangle lists; needs normals and uvs).
+    void generate_tangents();
 };
 
 struct Surface {
@@ -78,8 +81,9 @@ public:
     // Makes the GPU buffers of any surface that has none yet.
     void upload(Device& dev);
     // Vertex-array layout shared by every mesh; instance attributes start at INSTANCE_LOC.
+    // The five instance vec4s take 6..10, so the tangent sits after them.
     static constexpr int LOC_POSITION = 0, LOC_NORMAL = 1, LOC_UV = 2, LOC_COLOR = 3, LOC_CUSTOM0 = 4,
-                         LOC_CUSTOM1 = 5, INSTANCE_LOC = 6;
+                         LOC_CUSTOM1 = 5, INSTANCE_LOC = 6, LOC_TANGENT = 11;
 
     // Adds the surface's vertex attributes (and index buffer) to a vertex-array description.
     static void describe_vertices(const Surface& s, VertexArrayDesc& desc);

@@ -65,6 +65,34 @@ TEST(MeshLod, ListsAreSortedAndRangesFollowTheMainList) {
     EXPECT_EQ(s.ranges[3].second, 0);
 }
 
+TEST(MeshTangents, FollowTheUvGradientAndFlipInMirroredCopies) {
+    // One quad on the ground, u along +x and v along -z.
+    MeshData d;
+    d.positions = {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}, {0, 0, -1}};
+    d.normals.assign(4, glm::vec3(0, 1, 0));
+    d.uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    d.indices = {0, 2, 1, 0, 3, 2};
+    d.generate_tangents();
+    ASSERT_EQ(d.tangents.size(), 4u);
+    for (const glm::vec4& t : d.tangents) {
+        EXPECT_NEAR(t.x, 1.0f, 1e-5f);
+        EXPECT_NEAR(t.y, 0.0f, 1e-5f);
+        EXPECT_NEAR(t.z, 0.0f, 1e-5f);
+    }
+    const float w = d.tangents[0].w;
+    EXPECT_TRUE(w == 1.0f || w == -1.0f);
+
+    // A copy mirrored in x runs its tangent the other way with the other handedness; a mesh
+    // without tangents gets the default beside it.
+    MeshData out;
+    out.positions = {{5, 0, 5}};
+    out.append(d, glm::scale(glm::mat4(1.0f), glm::vec3(-1, 1, 1)));
+    ASSERT_EQ(out.tangents.size(), 5u);
+    EXPECT_EQ(out.tangents[0], glm::vec4(1, 0, 0, 1));
+    EXPECT_NEAR(out.tangents[1].x, -1.0f, 1e-5f);
+    EXPECT_EQ(out.tangents[1].w, -w);
+}
+
 TEST(Visibility, RangeLimits) {
     InstanceBase i;
     EXPECT_TRUE(i.in_visibility_range(0.0f));
