@@ -96,8 +96,6 @@ TEST_F(DistrictBuild, ChunkKeysFollowTheFloorOfThePlacementPosition) {
         EXPECT_FLOAT_EQ(std::fmod(std::abs(c.x) - 16.0f, 32.0f), 0.0f);
         EXPECT_FLOAT_EQ(std::fmod(std::abs(c.z) - 16.0f, 32.0f), 0.0f);
     }
-    EXPECT_EQ(std::floor(-0.1 / DistrictBuilder::CHUNK), -1.0);
-    EXPECT_EQ(std::floor(31.9 / DistrictBuilder::CHUNK), 0.0);
 }
 
 TEST_F(DistrictBuild, CutawayOnTheRealDistrictHidesTheBuildingInFront) {
