@@ -9,21 +9,27 @@ namespace zk::pctest {
 namespace {
 
 TEST(CrowdGrowth, StartWantsTwentySixAndSpawnsWithinTheInterval) {
-    Battle b(11);
-    GameSim& s = b.sim;
-    ASSERT_EQ(s.CROWD_BASE, 24);
-    EXPECT_EQ(s.cro->want(), 26);
-    // The first arrival comes 4 s in; the next one between about 1.97 and 5.07 s later.
-    int ticks = 0;
-    while (s.cro->spawned == 0 && ticks < 30 * 10) {
-        b.sim.step(GC::DT);
-        ++ticks;
+    // At anger 10 the next arrival comes between about 1.97 and 5.07 s later; a harder stage
+    // divides that by its hardness.
+    for (double hard : {1.0, 2.0}) {
+        SCOPED_TRACE(hard);
+        Battle b(11);
+        GameSim& s = b.sim;
+        s.HARD = hard;
+        ASSERT_EQ(s.CROWD_BASE, 24);
+        EXPECT_EQ(s.cro->want(), 26);
+        // The first arrival comes 4 s in.
+        int ticks = 0;
+        while (s.cro->spawned == 0 && ticks < 30 * 10) {
+            s.anger = 10.0;
+            b.sim.step(GC::DT);
+            ++ticks;
+        }
+        ASSERT_EQ(s.cro->spawned, 1);
+        EXPECT_GE(s.now, 4.0 - 1e-9);
+        EXPECT_GE(s.cro->cs_spawn_t, 1.9727 / hard);
+        EXPECT_LE(s.cro->cs_spawn_t, 5.0728 / hard);
     }
-    ASSERT_EQ(s.cro->spawned, 1);
-    EXPECT_GE(s.now, 4.0 - 1e-9);
-    const double lo = 1.4 * (1.5 - s.anger / 110.0), hi = 3.6 * (1.5 - s.anger / 110.0);
-    EXPECT_GE(s.cro->cs_spawn_t, lo - 1e-9);
-    EXPECT_LE(s.cro->cs_spawn_t, hi + 1e-9);
 }
 
 TEST(CrowdGrowth, NoArrivalsWhileEveryEntryIsWatched) {
