@@ -389,15 +389,15 @@ void hair(Builder& b, const std::string& style) {
               {HEAD, NECK}, "hair");
 }
 
-// Facial hair over the jaw, under the nose.
+// Facial hair: a full beard along the jaw and under the lip, or a moustache over the mouth.
 void beard(Builder& b, const std::string& style) {
     const int s = b.sides(14);
-    const float top = style == "moustache" ? 0.66f : 0.6f, bottom = style == "moustache" ? 0.7f : 0.95f;
-    const float width = style == "moustache" ? 0.88f : 0.55f;
+    const bool full = style == "beard";
     b.add(ellipsoid(HEAD_C + glm::vec3(0, -0.002f, 0.002f), HEAD_R * glm::vec3(1.05f, 1.04f, 1.07f), std::max(6, s), s,
                     [&](const glm::vec2& uv) {
                         const float front = std::cos((uv.x - 0.5f) * 2.0f * PI);
-                        return front > width && uv.y > top && uv.y < bottom;
+                        if (!full) return front > 0.9f && uv.y > 0.655f && uv.y < 0.68f;
+                        return front > 0.3f && uv.y < 0.93f && (uv.y > 0.71f || (uv.y > 0.55f && front < 0.8f));
                     }, true),
           {HEAD}, "hair");
 }
@@ -409,6 +409,13 @@ void common(CrowdKindData& k, const std::string& name) {
     k.albedo_path = "assets/gen/chars/albedo.png";
     k.skin_path = "assets/gen/chars/skin.png";
     k.normal_path = "assets/gen/chars/normal.png";
+}
+
+// A riot helmet's shell down to the ears.
+void helmet_shell(Builder& b, const char* mat) {
+    b.rigid(ellipsoid(HEAD_C + glm::vec3(0, 0.018f, -0.005f), HEAD_R * glm::vec3(1.3f, 1.12f, 1.25f), b.sides(8), b.sides(14),
+                      [](const glm::vec2& uv) { return uv.y < 0.56f; }),
+            HEAD, mat);
 }
 
 void shotgun(Builder& b, int hand, const glm::vec3& at) {
@@ -492,25 +499,22 @@ CrowdKindData police_kind() {
     k.base_index = {{"full", 0}, {"vest", 1}};
     k.base_slots = {"armor"};
     add_piece(k, "opaque", "helmet", [](Builder& b) {
-        b.rigid(ellipsoid(HEAD_C + glm::vec3(0, 0.018f, -0.005f), HEAD_R * glm::vec3(1.3f, 1.12f, 1.25f), b.sides(8), b.sides(14),
-                          [](const glm::vec2& uv) { return uv.y < 0.56f; }),
-                HEAD, "helmet");
+        helmet_shell(b, "helmet");
         b.rigid(box(HEAD_C + glm::vec3(0, 0.13f, -0.01f), {0.03f, 0.02f, 0.2f}), HEAD, "accent");
     }, "helmet/on");
-    add_piece(k, "blend", "visor", [](Builder& b) {
-        b.rigid(ellipsoid(HEAD_C + glm::vec3(0, 0.0f, 0.0f), HEAD_R * glm::vec3(1.32f, 1.1f, 1.32f), b.sides(8), b.sides(14),
-                          [](const glm::vec2& uv) {
-                              return uv.y > 0.3f && uv.y < 0.72f && std::cos((uv.x - 0.5f) * 2.0f * PI) > 0.25f;
-                          }),
-                HEAD, "visor");
-    }, "visor/down");
-    add_piece(k, "blend", "visor", [](Builder& b) {
-        b.rigid(ellipsoid(HEAD_C + glm::vec3(0, 0.02f, 0.0f), HEAD_R * glm::vec3(1.34f, 1.16f, 1.32f), b.sides(8), b.sides(14),
-                          [](const glm::vec2& uv) {
-                              return uv.y > 0.12f && uv.y < 0.3f && std::cos((uv.x - 0.5f) * 2.0f * PI) > 0.25f;
-                          }),
-                HEAD, "visor");
-    }, "visor/up");
+    // The visor: a band of the shell over the eyes when down, over the brow when raised.
+    auto visor = [](float lift, float top, float bottom) {
+        return [=](Builder& b) {
+            b.rigid(ellipsoid(HEAD_C + glm::vec3(0, lift, 0.0f), HEAD_R * glm::vec3(1.33f, 1.1f + lift * 3.0f, 1.32f), b.sides(8),
+                              b.sides(14),
+                              [=](const glm::vec2& uv) {
+                                  return uv.y > top && uv.y < bottom && std::cos((uv.x - 0.5f) * 2.0f * PI) > 0.25f;
+                              }),
+                    HEAD, "visor");
+        };
+    };
+    add_piece(k, "blend", "visor", visor(0.0f, 0.3f, 0.72f), "visor/down");
+    add_piece(k, "blend", "visor", visor(0.02f, 0.12f, 0.3f), "visor/up");
     add_piece(k, "scissor", "face", [](Builder& b) {
         b.rigid(ellipsoid(HEAD_C, HEAD_R * 1.05f, b.sides(10), b.sides(14), nullptr, true), HEAD, "balaclava");
     }, "face/balaclava");
@@ -694,11 +698,7 @@ CrowdKindData protester_kind(bool female) {
     }, "gear/shield");
     add_piece(k, "opaque", "gear_baton", [](Builder& b) { baton(b, HAND_R, HAND_POS_R); }, "gear/baton");
     add_piece(k, "opaque", "gear_gun", [](Builder& b) { shotgun(b, HAND_R, HAND_POS_R); }, "gear/gun");
-    add_piece(k, "opaque", "gear_helmet", [](Builder& b) {
-        b.rigid(ellipsoid(HEAD_C + glm::vec3(0, 0.018f, -0.005f), HEAD_R * glm::vec3(1.3f, 1.12f, 1.25f), b.sides(8), b.sides(14),
-                          [](const glm::vec2& uv) { return uv.y < 0.56f; }),
-                HEAD, "gear_helmet");
-    }, "gear/helmet");
+    add_piece(k, "opaque", "gear_helmet", [](Builder& b) { helmet_shell(b, "gear_helmet"); }, "gear/helmet");
     add_piece(k, "opaque", "bag", [](Builder& b) {
         b.add(ellipsoid({0.0f, 1.22f, -0.175f}, {0.14f, 0.17f, 0.075f}, 5, b.sides(10)), {CHEST, SPINE}, "bag");
         for (float x : {0.1f, -0.1f})

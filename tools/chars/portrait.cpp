@@ -81,7 +81,8 @@ std::vector<int> pieces_of(const CrowdKindData& k, const Person& p) {
     out.push_back(engine::json_int(k.base_index, key.empty() ? "base" : key, 0));
     for (const auto& [slot, rec] : k.slots.items()) {
         const std::string o = shown(slot);
-        if (o == "none" || std::find(k.base_slots.begin(), k.base_slots.end(), slot) != k.base_slots.end() ||
+        // Thrown things show only in the hand during a throw.
+        if (o == "none" || slot == "throwable" || std::find(k.base_slots.begin(), k.base_slots.end(), slot) != k.base_slots.end() ||
             std::find(hidden.begin(), hidden.end(), slot) != hidden.end())
             continue;
         const int i = engine::json_int(k.option_index, slot + "/" + o, -1);
@@ -291,7 +292,7 @@ bool write_portraits(const std::filesystem::path& root, const CrowdKindData (&ki
         Person p = officer(skins[i], i % 2 ? "vest" : "full", uniforms[i]);
         p.turn = 0.35f * (i % 2 ? -1.0f : 1.0f);
         const engine::Image img =
-            render(p, 128, 128, {{0.0f, 1.56f}, 0.62f}, {0.13f, 0.17f, 0.2f, 1.0f}, {0.05f, 0.07f, 0.08f, 1.0f});
+            render(p, 128, 128, {{0.0f, 1.58f}, 0.5f}, {0.13f, 0.17f, 0.2f, 1.0f}, {0.05f, 0.07f, 0.08f, 1.0f});
         const std::string path = (cards / ("p" + std::to_string(i + 1) + ".png")).string();
         if (!img.save_png(path)) {
             std::fprintf(stderr, "chars_gen: cannot write %s\n", path.c_str());
@@ -356,8 +357,8 @@ bool write_portraits(const std::filesystem::path& root, const CrowdKindData (&ki
             Person p = o.p;
             p.pose = mood_pose(mood);
             p.turn = 0.2f;
-            // 480 x 720 shows 1.62 m; the head's centre lands 87 px down, the thumbnail's middle.
-            ok &= write_webp(render(p, 480, 720, {{0.0f, 1.645f + 0.05f - 0.81f}, 1.62f}, glm::vec4(0.0f), glm::vec4(0.0f)),
+            // 480 x 720 shows 1.62 m; the head's centre lands 87 px (0.196 m) down, the thumbnail's middle.
+            ok &= write_webp(render(p, 480, 720, {{0.0f, HEAD_C.y + 0.196f - 0.81f}, 1.62f}, glm::vec4(0.0f), glm::vec4(0.0f)),
                              (d / (std::string(mood) + ".webp")).string());
         }
     }

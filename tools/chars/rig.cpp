@@ -104,6 +104,16 @@ void arms_behind(Pose& p) {
     p.rot[NECK].x = 0.25f;
 }
 
+// Feet apart, the left one leading, the body lowered by `drop`.
+void stance(Pose& p, float lead, float back, float drop) {
+    p.rot[THIGH_L].x = -lead;
+    p.rot[SHIN_L].x = lead;
+    p.rot[THIGH_R].x = back;
+    p.rot[SHIN_R].x = back * 0.8f;
+    p.rot[FOOT_R].x = -back - 0.05f;
+    p.body_off.y = -drop;
+}
+
 // Turns a hand so that what it holds keeps the orientation it has in the rest pose.
 void level_hand(Pose& p, bool left) {
     const Bone chain[] = {SPINE, CHEST, left ? CLAV_L : CLAV_R, left ? UARM_L : UARM_R, left ? FARM_L : FARM_R};
@@ -195,12 +205,7 @@ void pose_clip(Pose& p, const std::string& clip, float u, bool police) {
         p.rot[NECK].x = -0.15f;
         if (police) shield_arm(p, 0.3f);
     } else if (clip == "brace" || clip == "bang") {
-        p.rot[THIGH_L].x = -0.45f;
-        p.rot[SHIN_L].x = 0.45f;
-        p.rot[THIGH_R].x = 0.35f;
-        p.rot[SHIN_R].x = 0.3f;
-        p.rot[FOOT_R].x = -0.4f;
-        p.body_off.y = -0.08f;
+        stance(p, 0.45f, 0.35f, 0.08f);
         p.rot[SPINE].x = 0.14f + 0.01f * s;
         p.rot[CHEST].y = 0.1f;
         p.rot[NECK].x = -0.1f;
@@ -235,12 +240,7 @@ void pose_clip(Pose& p, const std::string& clip, float u, bool police) {
             p.rot[FARM_L].x = -0.9f;
         }
     } else if (clip == "aim" || clip == "shoot") {
-        p.rot[THIGH_L].x = -0.25f;
-        p.rot[SHIN_L].x = 0.2f;
-        p.rot[THIGH_R].x = 0.2f;
-        p.rot[SHIN_R].x = 0.15f;
-        p.rot[FOOT_R].x = -0.3f;
-        p.body_off.y = -0.03f;
+        stance(p, 0.25f, 0.2f, 0.03f);
         p.rot[SPINE].x = 0.08f + 0.01f * s;
         gun_arms(p, true);
         if (clip == "shoot") {
