@@ -57,6 +57,7 @@ void BM_CrowdFrameStill(benchmark::State& state) {
         c.r.frame_step(1.0 / 60.0);
     }
     state.counters["rebuilds"] = c.r.stats()["rebuilds"].get<int>();
+    state.counters["draw_calls"] = c.r.stats()["draw_calls"].get<int>();
 }
 BENCHMARK(BM_CrowdFrameStill);
 
@@ -70,6 +71,7 @@ void BM_CrowdFrameCameraMoving(benchmark::State& state) {
         c.r.frame_step(1.0 / 60.0);
     }
     state.counters["rebuilds"] = c.r.stats()["rebuilds"].get<int>();
+    state.counters["draw_calls"] = c.r.stats()["draw_calls"].get<int>();
 }
 BENCHMARK(BM_CrowdFrameCameraMoving);
 

@@ -23,3 +23,9 @@ if(TARGET sound_gen)
     message(STATUS "Speech synthesiser (libespeak-ng) not found: the stand-in voices stay tones")
   endif()
 endif()
+# The character generator's parts live in tools/chars/.
+if(TARGET chars_gen)
+  target_sources(chars_gen PRIVATE ${CMAKE_SOURCE_DIR}/tools/chars/rig.cpp ${CMAKE_SOURCE_DIR}/tools/chars/body.cpp
+                                   ${CMAKE_SOURCE_DIR}/tools/chars/paint.cpp ${CMAKE_SOURCE_DIR}/tools/chars/portrait.cpp)
+  target_include_directories(chars_gen PRIVATE ${CMAKE_SOURCE_DIR})
+endif()
