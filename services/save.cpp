@@ -134,10 +134,6 @@ void Save::load() {
     tell(bak_good ? Notice::Restored : Notice::StartedFresh);
 }
 
-void Save::tell(Notice n) {
-    _notice = n;
-}
-
 Save::Extent Save::Extent::of(const Json& store) {
     Extent e;
     if (!store.is_object()) return e;

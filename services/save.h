@@ -88,6 +88,7 @@ class Save : public engine::Node {
     // The pending notice for the player; cleared by taking it.
     Notice take_notice() { return std::exchange(_notice, Notice::None); }
     Notice notice() const { return _notice; }
+    void tell(Notice n) { _notice = n; }
     // The player reset their progress: the next writes may leave a backup holding less.
     void allow_shrink() { _shrink_ok = true; }
 
@@ -108,7 +109,6 @@ class Save : public engine::Node {
 
   private:
     void load();
-    void tell(Notice n);
     bool rotate_backup();
     void schedule();
     void flush_if_dirty();
