@@ -101,6 +101,10 @@ int run_windowed(const engine::Args& args) {
 }  // namespace
 
 int game_main(const engine::Args& args) {
+    if (const std::string bad = Save::check_path_arg(args.save_path()); !bad.empty()) {
+        std::fprintf(stderr, "zarmouk: %s\n", bad.c_str());
+        return 2;
+    }
     engine::Resources::find_roots_for_program();  // headless battles load their sounds too
     if (args.headless()) return HeadlessRunner::run(args);
     install_front_hooks();
