@@ -25,7 +25,7 @@ struct Crowd {
     std::vector<int> ids;
 
     Crowd() {
-        zk::engine::Resources::find_roots_for_program();
+        zk::engine::Resources::use_program_content();
         r.ensure_loaded();
         cam.look_at_from({0.0f, 18.0f, 16.0f}, {0.0f, 0.0f, 0.0f});
         r.setup(&cam);
