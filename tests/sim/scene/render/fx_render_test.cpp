@@ -1,5 +1,6 @@
 // The battle's effects on Mesa's software GL: a tear-gas cloud, a dust burst at an impact, the
 // water-cannon truck with its jet, over a plain ground.
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -167,16 +168,19 @@ TEST_F(FxRender, TruckAndRoadClosureFromTheModelFiles) {
         ASSERT_TRUE(sim.wc->active());
         const V2 c = sim.wc->pos;
         const char* models[3] = {"jersey_barrier", "crowd_barrier", "traffic_cone"};
-        const V2 spots[3] = {c + V2(6.0, 0.0), c + V2(6.0, 3.0), c + V2(4.0, -2.5)};
+        // Across the road ahead of the truck.
+        const V2 fwd(std::sin(sim.wc->yaw), std::cos(sim.wc->yaw)), side(fwd.y, -fwd.x);
+        const V2 spots[3] = {c + fwd * 9.0 - side * 1.8, c + fwd * 9.5 + side * 1.6, c + fwd * 7.5 + side * 0.2};
         for (int i = 0; i < 3; i++) {
             auto prop = std::make_unique<Prop>();
             prop->model = Name(models[i]);
             prop->p = spots[i];
-            prop->yaw = 1.5708;
+            prop->yaw = sim.wc->yaw + 1.5708;
             sim.ops->props.push_back(std::move(prop));
         }
         sim.ops->props_changed.emit();
-        root->rig()->target = V3(c.x + 3.0, CameraRig::TARGET_Y, c.y);
+        const V2 look = c + fwd * 5.0;
+        root->rig()->target = V3(look.x, CameraRig::TARGET_Y, look.y);
         root->rig()->set_zoom(8.0);
         root->rig()->pose();
         tree.iterate(0.1);
@@ -195,7 +199,7 @@ TEST_F(FxRender, TruckAndRoadClosureFromTheModelFiles) {
             return img.get_pixel(static_cast<int>(s.x), static_cast<int>(s.y));
         };
         // The concrete barrier and the orange cone stand out from the ground beside them.
-        const glm::vec4 ground = px(spots[0] + V2(0.0, -1.6), 0.0);
+        const glm::vec4 ground = px(spots[0] - fwd * 1.5, 0.0);
         EXPECT_GT(std::abs(luma(px(spots[0], 0.6)) - luma(ground)), 0.04f);
         const glm::vec4 cone = px(spots[2], 0.3);
         EXPECT_GT(cone.r, cone.b + 0.15f);
