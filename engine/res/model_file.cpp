@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+#include <type_traits>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -239,21 +240,20 @@ bool read_primitive(const tinygltf::Model& m, const tinygltf::Primitive& p, Mode
     MeshData& d = out.data;
     d.positions.resize(n);
     std::memcpy(d.positions.data(), f.data(), f.size() * 4);
-    if (const int a = attr("NORMAL"); a >= 0) {
-        if (!r.floats(a, TINYGLTF_TYPE_VEC3, 3, n, f)) return false;
-        d.normals.resize(n);
-        std::memcpy(d.normals.data(), f.data(), f.size() * 4);
-    }
-    if (const int a = attr("TEXCOORD_0"); a >= 0) {
-        if (!r.floats(a, TINYGLTF_TYPE_VEC2, 2, n, f)) return false;
-        d.uvs.resize(n);
-        std::memcpy(d.uvs.data(), f.data(), f.size() * 4);
-    }
-    if (const int a = attr("TANGENT"); a >= 0) {
-        if (!r.floats(a, TINYGLTF_TYPE_VEC4, 4, n, f)) return false;
-        d.tangents.resize(n);
-        std::memcpy(d.tangents.data(), f.data(), f.size() * 4);
-    }
+    // An optional attribute: as many elements as positions, all floats.
+    auto optional = [&](const char* name, int type, auto& into) {
+        using T = typename std::decay_t<decltype(into)>::value_type;
+        constexpr int comps = static_cast<int>(sizeof(T) / sizeof(float));
+        const int a = attr(name);
+        if (a < 0) return true;
+        if (!r.floats(a, type, comps, n, f)) return false;
+        into.resize(n);
+        std::memcpy(into.data(), f.data(), f.size() * sizeof(float));
+        return true;
+    };
+    if (!optional("NORMAL", TINYGLTF_TYPE_VEC3, d.normals) || !optional("TEXCOORD_0", TINYGLTF_TYPE_VEC2, d.uvs) ||
+        !optional("TANGENT", TINYGLTF_TYPE_VEC4, d.tangents))
+        return false;
     if (p.indices >= 0) {
         if (!r.indices(p.indices, n, d.indices)) return false;
     } else {

@@ -35,7 +35,19 @@ namespace {
 using engine::test::GlFixture;
 using engine::test::luma;
 
-class FxRender : public GlFixture {};
+class FxRender : public GlFixture {
+protected:
+    // A battle without its HUD in tree, five ticks in, seen through a W x H view.
+    GameRoot* start_battle(engine::SceneTree& tree) {
+        auto node = std::make_unique<GameRoot>();
+        GameRoot* root = node.get();
+        root->with_hud = false;
+        tree.set_current_scene(std::move(node));
+        root->rig()->set_view_size({W, H});
+        for (int i = 0; i < 5; i++) tree.iterate(GameRoot::TICK);
+        return root;
+    }
+};
 
 TEST_F(FxRender, GasCloudDustAndTruckDraw) {
     ASSERT_TRUE(dev);
@@ -114,12 +126,7 @@ TEST_F(FxRender, GasCloudDustAndTruckDraw) {
 TEST_F(FxRender, SiteRingHalosAndMarkerInTheBattle) {
     ASSERT_TRUE(dev);
     engine::SceneTree tree;
-    auto node = std::make_unique<GameRoot>();
-    GameRoot* root = node.get();
-    root->with_hud = false;
-    tree.set_current_scene(std::move(node));
-    root->rig()->set_view_size({W, H});
-    for (int i = 0; i < 5; i++) tree.iterate(GameRoot::TICK);
+    GameRoot* root = start_battle(tree);
     GameSim& sim = root->sim();
     const Site& a = sim.sites.front();
     sim.selected = {sim.squads.front()};
@@ -156,12 +163,7 @@ TEST_F(FxRender, TruckAndRoadClosureFromTheModelFiles) {
     engine::Models::clear();
     {
         engine::SceneTree tree;
-        auto node = std::make_unique<GameRoot>();
-        GameRoot* root = node.get();
-        root->with_hud = false;
-        tree.set_current_scene(std::move(node));
-        root->rig()->set_view_size({W, H});
-        for (int i = 0; i < 5; i++) tree.iterate(GameRoot::TICK);
+        GameRoot* root = start_battle(tree);
         GameSim& sim = root->sim();
         sim.wc->start();
         for (int i = 0; i < 3; i++) tree.iterate(GameRoot::TICK);
