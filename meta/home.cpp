@@ -17,6 +17,7 @@
 #include "engine/ui/sub_viewport.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/viewport.h"
+#include "meta/armory.h"
 #include "meta/draw_box.h"
 #include "meta/home_card.h"
 #include "meta/home_modals.h"
@@ -182,6 +183,8 @@ void Home::_ready() {
     }
     _entered = true;
     _build();
+    // The armory's vehicle model loads in the background while the player is on the home screen.
+    Armory::preload_models();
     const Save* s = find_service<Save>(tree, "Save");
     const bool seen = s && s->getv("intro_seen", false).is_boolean() && s->getv("intro_seen", false).get<bool>();
     if (engine::Args::user().has("intro") || !seen) play_intro(false);

@@ -20,6 +20,7 @@
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
 #include "sim/scene/world_district_source.h"
+#include "services/sfx.h"
 #include "sim/water_cannon.h"
 #include "sim/squad.h"
 
@@ -140,6 +141,10 @@ TEST_F(GameScene, BareBattlePlaysStageOneWithTheFallbackAllocation) {
     // The view rectangle is the camera's footprint, not the whole world.
     EXPECT_LT(sim().view_rect.w, 1000.0);
     EXPECT_GT(sim().view_rect.w, 10.0);
+    // Without the front end's sound node the root added its own, and the sim plays through it.
+    const engine::Node* sfx = tree.root()->find_child("Sfx", false);
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_EQ(dynamic_cast<const engine::Node*>(dynamic_cast<Sfx*>(sim().sfx)), sfx);
 }
 
 TEST_F(GameScene, EffectsLayerShowsTheTruckWhileTheWaterCannonIsOn) {
