@@ -305,6 +305,8 @@ void Armory::_tabs() {
         b->set_name(std::string("ArmoryTab_") + std::string(t.k));
         b->set_meta("no_click", true);
         b->size_flags_v = engine::SIZE_EXPAND_FILL;
+        // The six tabs share the column's height, below the kit's touch height on a phone.
+        b->set_custom_minimum_size({0, 0});
         b->clip_contents = true;
         auto card = MetaUI::img(art("card_" + std::string(t.k)), {0, 0}, engine::StretchMode::KeepAspectCovered);
         card->set_modulate(on ? V4(1) : V4(0.7f, 0.75f, 0.76f, 1.0f));
@@ -440,6 +442,7 @@ void Armory::_footer() {
     rs->set_meta("no_click", true);
     rs->set_icon(art("nav_reset"));
     rs->icon_max_width = 1.9f * E;
+    rs->set_custom_minimum_size({0, 0});  // the footer row is its own height, on a phone too
     rs->pressed.connect(*this, [this] { _reset(); });
     auto* r = MetaUI::put(_sheet, std::move(rs));
     _place(r, 6.7f, 87.9f, 9.6f, 5.4f);
@@ -452,6 +455,7 @@ void Armory::_footer() {
     sv->set_meta("no_click", true);
     sv->set_icon(MetaUI::icon("check", MetaUI::hex("#022622"), 32, false, 2.6f));
     sv->icon_max_width = 1.25f * E;
+    sv->set_custom_minimum_size({0, 0});
     sv->pressed.connect(*this, [this] { close(); });
     auto* s = MetaUI::put(_sheet, std::move(sv));
     _place(s, 17.6f, 87.9f, 15.8f, 5.4f);
