@@ -1,0 +1,5 @@
+# The picture test reads the stand-in art table and needs the pictures drawn.
+if(TARGET zk_tests_meta)
+  target_sources(zk_tests_meta PRIVATE ${CMAKE_SOURCE_DIR}/tools/art/art_catalog.cpp)
+  add_dependencies(zk_tests_meta zk_stand_in_art)
+endif()
