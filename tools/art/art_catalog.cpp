@@ -347,6 +347,44 @@ constexpr Ico CARD_ICONS[] = {
                  "<path d='M3 8h6M15 8h6M3 16h6M15 16h6'/>"},
 };
 
+// The dossier's pictures: its tab and figure icons in the dossier gold, its medals and laurels.
+constexpr Ico DOSSIER_ICONS[] = {
+    {"dz_ic_file", "<path d='M6 2.5h8l4.5 4.5v14.5H6z'/><path d='M14 2.5V7h4.5M9 12h6M9 15.5h6M9 19h4'/>"},
+    {"dz_ic_medal", "<path d='M8 2.5 12 9l4-6.5'/><circle cx='12' cy='15' r='6'/><path d='m12 12 1 2 2.2.3-1.6 1.5.4 "
+                    "2.2-2-1.1-2 1.1.4-2.2-1.6-1.5 2.2-.3z' fill='currentColor' stroke='none'/>"},
+    {"dz_ic_decisions", "<path d='M12 21V11M12 11 6 5M12 11l6-6'/><path d='M3.5 5h5v-2.5M15.5 2.5V5h5'/>"},
+    {"dz_ic_stages", "<path d='M5 21V3.5'/><path d='M5 4h12l-2.5 4L17 12H5'/>"},
+    {"dz_ic_target", "<circle cx='12' cy='12' r='8.5'/><circle cx='12' cy='12' r='4.5'/><circle cx='12' cy='12' r='1' "
+                     "fill='currentColor' stroke='none'/>"},
+    {"dz_ic_calm", "<path d='M3 13c3-1 5 0 7 2 2-4 6-7 11-7-2 6-6 10-12 10-3 0-5-2-6-5z'/><circle cx='16.5' cy='10.5' "
+                   "r='0.6' fill='currentColor' stroke='none'/>"},
+    {"dz_ic_trophy", "<path d='M7 3.5h10v5a5 5 0 0 1-10 0z'/><path d='M7 5.5H4a3 3 0 0 0 3 4M17 5.5h3a3 3 0 0 1-3 "
+                     "4M12 13.5V18M8 21h8M9.5 18h5'/>"},
+    {"dz_medal", "<path d='M8 2.5 12 9l4-6.5'/><circle cx='12' cy='15' r='6'/>"},
+    {"dz_crest", "<path d='M12 2.5 4.5 5.5V11c0 5 3.2 8.6 7.5 10.5 4.3-1.9 7.5-5.5 7.5-10.5V5.5z'/><path d='m12 8 1.2 "
+                 "2.5 2.8.4-2 1.9.5 2.7-2.5-1.3-2.5 1.3.5-2.7-2-1.9 2.8-.4z' fill='currentColor' stroke='none'/>"},
+    {"dz_laurel_l", "<path d='M15 21C8 18 6 12 8 4'/><path d='M8 7c-2 0-3.5-1-4-3 2 0 3.5 1 4 3zM7.5 11c-2 .5-3.5 0-4.5-2 "
+                    "2-.5 3.5 0 4.5 2zM8.5 15c-2 1-3.5.5-5-1 2-1 3.5-.5 5 1zM11 18.5c-1.5 1.5-3.5 1.5-5 .5 1.5-1.5 3.5-1.5 "
+                    "5-.5z'/>"},
+    {"dz_laurel_r", "<path d='M9 21c7-3 9-9 7-17'/><path d='M16 7c2 0 3.5-1 4-3-2 0-3.5 1-4 3zM16.5 11c2 .5 3.5 0 4.5-2-2-.5"
+                    "-3.5 0-4.5 2zM15.5 15c2 1 3.5.5 5-1-2-1-3.5-.5-5 1zM13 18.5c1.5 1.5 3.5 1.5 5 .5-1.5-1.5-3.5-1.5-5"
+                    "-.5z'/>"},
+};
+
+// The dossier sheet's frame and its stat bars (nine-patch sources).
+S dossier_frame() {
+    S b = "<defs>" + grad("d", "#0c1d20", "#050c0d") + "</defs>";
+    b += chamfer(3, 3, 794, 594, 60, "fill='url(#d)' fill-opacity='0.96' stroke='#16e0cf' stroke-opacity='0.4' "
+                                      "stroke-width='3'");
+    b += "<path d='M14 130V80L80 14h120M786 470v50l-66 66H600' fill='none' stroke='" + S(GOLD) + "' stroke-width='4'/>";
+    return doc(800, 600, b);
+}
+
+S dossier_bar() {
+    return doc(200, 80, chamfer(1, 1, 198, 78, 14, "fill='#0b2023' fill-opacity='0.9' stroke='#35d9cb' "
+                                                    "stroke-opacity='0.35' stroke-width='1.5'"));
+}
+
 // --- The stage card's frames (nine-patch sources) ---------------------------------------------
 
 S card_frame(bool grey) {
@@ -596,6 +634,9 @@ std::vector<Picture> catalog() {
     for (const Ico& i : OP_ICONS) out.push_back({S("assets/") + i.name, icon(i.body, "#ffffff", 1.8f), 128.0f / 24.0f});
     const S C = "assets/ui/cine/";
     for (const Ico& i : CARD_ICONS) out.push_back({C + i.name + ".webp", icon(i.body, "#6ff5df", 1.8f), 4});
+    for (const Ico& i : DOSSIER_ICONS) out.push_back({C + i.name + ".webp", icon(i.body, GOLD, 1.6f), 4});
+    out.push_back({C + "dz_frame.webp", dossier_frame(), 1});
+    out.push_back({C + "dz_bar.webp", dossier_bar(), 1});
     out.push_back({C + "stage_frame.webp", card_frame(false), 1});
     out.push_back({C + "stage_frame_grey.webp", card_frame(true), 1});
     out.push_back({C + "bar.webp", bar_box(), 1});
