@@ -16,6 +16,10 @@ uniform vec3 puddle_sky;
 uniform float realism;
 uniform float wet;          // strength of the wet look by tier
 uniform float fog_max;
+uniform sampler2DArray albedo_tex;  // detail layers around mid grey, by the material word's layer
+uniform sampler2DArray nrm_tex;     // tangent-space normals of the same layers
+uniform bool use_nrm;
+uniform float tex_k;                // 1 with the texture arrays, 0 for the plain grain
 
 #ifdef ZK_VERTEX
 out vec3 v_pos;
@@ -56,6 +60,28 @@ float noise2(vec2 p) {
     return mix(mix(hash12(i), hash12(i + vec2(1, 0)), u.x), mix(hash12(i + vec2(0, 1)), hash12(i + vec2(1, 1)), u.x), u.y);
 }
 
+// The surface's texture layer: scales the tinted albedo (0.5 in the layer keeps the tint) and
+// tilts the normal by the layer's normal map in a frame made from the surface's own uvs.
+void city_surface(int layer, inout vec3 albedo, inout vec3 n) {
+    vec3 lay = vec3(v_uv, float(layer));
+    albedo *= texture(albedo_tex, lay).rgb * 2.0;
+#ifndef NO_NRM
+    if (use_nrm) {
+        vec3 dp1 = dFdx(v_pos), dp2 = dFdy(v_pos);
+        vec2 du1 = dFdx(v_uv), du2 = dFdy(v_uv);
+        vec3 t = dp2 * du1.y - dp1 * du2.y;  // solved tangent, up to scale
+        vec3 b = dp1 * du2.x - dp2 * du1.x;
+        float det = du1.x * du2.y - du1.y * du2.x;
+        if (abs(det) > 1e-10 && dot(t, t) > 1e-12 && dot(b, b) > 1e-12) {
+            t = normalize(t - n * dot(n, t)) * sign(det);
+            b = normalize(b - n * dot(n, b)) * sign(det);
+            vec3 tn = texture(nrm_tex, lay).xyz * 2.0 - 1.0;
+            n = normalize(t * tn.x - b * tn.y + n * max(tn.z, 0.2));
+        }
+    }
+#endif
+}
+
 void main() {
     int bid = int((v_c1 & 255u) | (((v_c1 >> 24u) & 63u) << 8u));
     if (bid > 0 && (any(equal(ivec4(bid), cut_a)) || any(equal(ivec4(bid), cut_b)))) discard;
@@ -71,9 +97,13 @@ void main() {
     vec3 n = normalize(v_nrm);
     if (!gl_FrontFacing) n = -n;
 
-    // Surface grain in place of the texture arrays: a little noise per layer.
-    float g = noise2(v_pos.xz * 1.7 + v_pos.y * 0.9 + float(layer) * 13.0);
-    albedo *= 0.9 + 0.2 * g;
+    if (tex_k > 0.5) {
+        city_surface(layer, albedo, n);
+    } else {
+        // Without the texture arrays: a little grain per layer.
+        float g = noise2(v_pos.xz * 1.7 + v_pos.y * 0.9 + float(layer) * 13.0);
+        albedo *= 0.9 + 0.2 * g;
+    }
     if (kind == K_WALL || kind == K_BOX) {
         albedo *= 0.88 + 0.06 * tone;  // the building's own tone
         // Storey lines.
