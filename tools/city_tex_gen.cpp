@@ -1,10 +1,11 @@
 // city_tex_gen: writes the city's stand-in texture arrays into a world content folder, one square
 // layer per entry of layers.json stacked top to bottom: city_albedo.png (512 px layers, top
 // tier), city_albedo_lo.png (256 px) and city_nrm.png (256 px tangent-space normals). Every layer
-// tiles seamlessly. The albedo layers are detail around mid grey (0.5 is "the vertex colour as
+// tiles seamlessly. It also writes the rooms and shops seen through the windows (rooms.webp,
+// shops.webp and their "_m" phone versions) into the interiors folder. The albedo layers are detail around mid grey (0.5 is "the vertex colour as
 // it is"), so one brick layer serves every brick tone the buildings are tinted with.
 //
-//   city_tex_gen --out=<assets/gen/world>
+//   city_tex_gen --out=<assets/gen/world> --interiors=<assets/textures/interiors>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,8 @@
 #include "engine/core/json.h"
 #include "engine/core/user_files.h"
 #include "engine/gfx/image.h"
+
+#include <webp/encode.h>
 
 namespace {
 
@@ -141,6 +144,51 @@ Image normals(const std::vector<std::string>& layers, int px) {
     return img;
 }
 
+// Interior pictures for the glass: an atlas of 4 x 2 rooms, each drawn in one-point perspective
+// (the back wall is the middle half of the cell, floor, ceiling and side walls around it), so
+// the city shader can look into them through every window at the depth of a room.
+Image interiors(int px, bool shops) {
+    Image img(px * 4, px * 2);
+    for (int r = 0; r < 8; ++r) {
+        const int ox = (r % 4) * px, oy = (r / 4) * px;
+        const float hue = hash(r, shops ? 7 : 3, 11);
+        const glm::vec3 wall = shops ? glm::vec3(0.85f, 0.8f, 0.7f) : glm::mix(glm::vec3(0.75f, 0.62f, 0.48f),
+                                                                               glm::vec3(0.55f, 0.62f, 0.68f), hue);
+        const glm::vec3 floor = shops ? glm::vec3(0.55f, 0.55f, 0.52f) : glm::vec3(0.42f, 0.3f, 0.2f);
+        for (int y = 0; y < px; ++y)
+            for (int x = 0; x < px; ++x) {
+                const float u = (x + 0.5f) / px - 0.5f, v = (y + 0.5f) / px - 0.5f;  // v grows downward
+                const float m = std::max(std::abs(u), std::abs(v));
+                glm::vec3 c;
+                const float depth = std::clamp((0.5f - m) / 0.25f, 0.0f, 1.0f);  // 0 at the window, 1 at the back
+                if (m < 0.25f) {
+                    c = wall * 0.9f;
+                    // A picture or a shelf on the back wall, a lamp glow above.
+                    if (!shops && std::abs(u - 0.05f) < 0.08f && v > -0.12f && v < -0.02f) c = glm::vec3(0.3f, 0.4f, 0.5f);
+                    if (shops && std::fmod(v + 1.0f, 0.08f) < 0.012f) c *= 0.5f;
+                } else if (std::abs(v) >= std::abs(u)) {
+                    c = v > 0 ? floor : glm::vec3(0.92f, 0.9f, 0.85f);
+                } else {
+                    c = wall;
+                }
+                c *= 0.55f + 0.45f * depth;                       // darker toward the window
+                c *= 1.0f + 0.5f * std::exp(-(u * u + (v + 0.35f) * (v + 0.35f)) * 12.0f);  // the ceiling lamp
+                if (shops && m > 0.25f && std::abs(v) < std::abs(u) && std::fmod(v + 1.0f, 0.1f) < 0.02f)
+                    c = glm::vec3(0.7f, 0.3f + 0.4f * hue, 0.2f);  // goods on the side shelves
+                img.set_pixel(ox + x, oy + y, glm::vec4(glm::clamp(c, 0.0f, 1.0f), 1.0f));
+            }
+    }
+    return img;
+}
+
+bool write_webp(const Image& img, const std::string& path) {
+    uint8_t* out = nullptr;
+    const size_t n = WebPEncodeLosslessRGBA(img.data().data(), img.width(), img.height(), img.width() * 4, &out);
+    const bool ok = n > 0 && zk::engine::write_file_atomic(path, std::string(reinterpret_cast<char*>(out), n));
+    WebPFree(out);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,9 +205,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "city_tex_gen: no layers in %s/layers.json\n", out.c_str());
         return 1;
     }
-    const bool ok = albedo(layers, 512).save_png(out + "/city_albedo.png") &&
+    bool ok = albedo(layers, 512).save_png(out + "/city_albedo.png") &&
                     albedo(layers, 256).save_png(out + "/city_albedo_lo.png") &&
                     normals(layers, 256).save_png(out + "/city_nrm.png");
+    const std::string rooms = args.value("interiors").value_or(out + "/interiors");
+    zk::engine::make_dirs(rooms);
+    bool rooms_ok = true;
+    for (const auto& [suffix, px] : {std::pair<const char*, int>{"", 256}, {"_m", 128}})
+        rooms_ok = rooms_ok && write_webp(interiors(px, false), rooms + "/rooms" + suffix + ".webp") &&
+                   write_webp(interiors(px, true), rooms + "/shops" + suffix + ".webp");
+    if (!rooms_ok) std::fprintf(stderr, "city_tex_gen: cannot write the interiors into %s\n", rooms.c_str());
+    ok = ok && rooms_ok;
     if (!ok) std::fprintf(stderr, "city_tex_gen: cannot write the city textures into %s\n", out.c_str());
     return ok ? 0 : 1;
 }
