@@ -3,28 +3,14 @@
 // screens read them like the game package's own; real art replaces them file for file.
 //
 //   art_gen --out=DIR   (DIR is the folder that holds assets/)
-#include <webp/encode.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/args.h"
-#include "engine/core/user_files.h"
 #include "engine/ui/ui_images.h"
 #include "tools/art/art_catalog.h"
-
-namespace {
-
-bool write_webp(const zk::engine::Image& img, const std::string& path) {
-    uint8_t* out = nullptr;
-    const size_t n = WebPEncodeLosslessRGBA(img.data().data(), img.width(), img.height(), img.width() * 4, &out);
-    const bool ok = n > 0 && zk::engine::write_file_atomic(path, std::string(reinterpret_cast<char*>(out), n));
-    WebPFree(out);
-    return ok;
-}
-
-}  // namespace
+#include "tools/art/webp_out.h"
 
 int main(int argc, char** argv) {
     const zk::engine::Args args(argc, argv);
@@ -36,7 +22,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(path.parent_path(), ec);
         const zk::engine::Image img = zk::engine::ui_images::rasterize_svg(p.svg, p.scale);
         const bool ok = !img.empty() && (path.extension() == ".png" ? img.save_png(path.string())
-                                                                    : write_webp(img, path.string()));
+                                                                    : zk::art::write_webp(img, path.string()));
         if (!ok) {
             std::fprintf(stderr, "art_gen: could not draw %s\n", p.path.c_str());
             ++failed;

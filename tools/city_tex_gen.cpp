@@ -15,9 +15,8 @@
 #include "engine/core/args.h"
 #include "engine/core/json.h"
 #include "engine/core/user_files.h"
+#include "tools/art/webp_out.h"
 #include "engine/gfx/image.h"
-
-#include <webp/encode.h>
 
 namespace {
 
@@ -181,14 +180,6 @@ Image interiors(int px, bool shops) {
     return img;
 }
 
-bool write_webp(const Image& img, const std::string& path) {
-    uint8_t* out = nullptr;
-    const size_t n = WebPEncodeLosslessRGBA(img.data().data(), img.width(), img.height(), img.width() * 4, &out);
-    const bool ok = n > 0 && zk::engine::write_file_atomic(path, std::string(reinterpret_cast<char*>(out), n));
-    WebPFree(out);
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -212,8 +203,8 @@ int main(int argc, char** argv) {
     zk::engine::make_dirs(rooms);
     bool rooms_ok = true;
     for (const auto& [suffix, px] : {std::pair<const char*, int>{"", 256}, {"_m", 128}})
-        rooms_ok = rooms_ok && write_webp(interiors(px, false), rooms + "/rooms" + suffix + ".webp") &&
-                   write_webp(interiors(px, true), rooms + "/shops" + suffix + ".webp");
+        rooms_ok = rooms_ok && zk::art::write_webp(interiors(px, false), rooms + "/rooms" + suffix + ".webp") &&
+                   zk::art::write_webp(interiors(px, true), rooms + "/shops" + suffix + ".webp");
     if (!rooms_ok) std::fprintf(stderr, "city_tex_gen: cannot write the interiors into %s\n", rooms.c_str());
     ok = ok && rooms_ok;
     if (!ok) std::fprintf(stderr, "city_tex_gen: cannot write the city textures into %s\n", out.c_str());
