@@ -401,3 +401,28 @@ TEST_F(IntroTest, PlayedThroughEveryLineIsHeardToItsEnd) {
         gone = false;
     }
 }
+
+TEST_F(IntroTest, LastButtonIsWideEnoughForItsLabelInBothLanguages) {
+    for (const char* lang : {"fa", "en"}) {
+        open(false, lang);
+        seconds_to_start();
+        go_to(7);
+        complete();
+        intro->pick(0);
+        for (int guard = 0; guard < 40 && !intro->scene().final; ++guard) {
+            complete();
+            intro->advance();
+            frames(2);
+        }
+        ASSERT_TRUE(intro->scene().final) << lang;
+        complete();
+        frames(2);
+        engine::Button* b = intro->next_button();
+        auto labels = find<engine::Label>(b);
+        ASSERT_FALSE(labels.empty());
+        const float need = labels[0]->get_combined_minimum_size().x + 16 + 8 + 32;
+        EXPECT_GE(b->size().x + 0.5f, need) << lang << " " << labels[0]->text();
+        intro->finish();
+        frames(60);
+    }
+}

@@ -6,6 +6,7 @@
 #include <random>
 #include <unordered_map>
 
+#include "engine/core/args.h"
 #include "engine/gfx/multi_mesh.h"
 #include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
@@ -31,6 +32,29 @@ std::unordered_map<std::string, engine::Json>& json_cache() {
 std::unordered_map<std::string, std::optional<KitMesh>>& kit_cache() {
     static std::unordered_map<std::string, std::optional<KitMesh>> c;
     return c;
+}
+
+// A texture array of the world folder (square layers stacked top to bottom), loaded once per
+// process; none when the file is missing or not a stack of squares.
+std::shared_ptr<engine::Texture> city_array(const std::string& file) {
+    static std::unordered_map<std::string, std::shared_ptr<engine::Texture>> cache;
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    std::shared_ptr<engine::Texture> tex;
+    auto img = engine::Resources::image(std::string(DistrictBuilder::GEN) + file);
+    if (img && img->width() > 0 && img->height() >= img->width() && img->height() % img->width() == 0)
+        tex = engine::Texture::array_from_image(*img, 1, img->height() / img->width(),
+                                                {engine::TextureFilter::Linear, true, true});
+    return cache.emplace(file, tex).first->second;
+}
+
+// A picture of the interiors folder, loaded once per process.
+std::shared_ptr<engine::Texture> interior_tex(const std::string& file) {
+    static std::unordered_map<std::string, std::shared_ptr<engine::Texture>> cache;
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    std::shared_ptr<engine::Texture> tex;
+    if (auto img = engine::Resources::image("assets/textures/interiors/" + file))
+        tex = engine::Texture::from_image(*img, {engine::TextureFilter::Linear, true, false});
+    return cache.emplace(file, tex).first->second;
 }
 
 size_t& kit_load_count() {
@@ -101,9 +125,16 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     };
     const int tier = d.tier;
     const bool base = d.district_id() == "base";
+    const auto albedo = city_array(tier == 2 ? "city_albedo.png" : "city_albedo_lo.png");
+    const auto nrm = city_array("city_nrm.png");
+    const std::string mob = engine::Args::user().mobile() ? "_m" : "";  // the phone pictures
+    const auto rooms = interior_tex("rooms" + mob + ".webp"), shops = interior_tex("shops" + mob + ".webp");
     for (const char* cls : DistrictNode::CLASSES) {
         auto m = std::make_shared<engine::ShaderMaterial>();
-        m->set_param("use_nrm", tier >= 1);
+        m->set_param("use_nrm", tier >= 1 && nrm != nullptr);
+        if (albedo) m->set_param("albedo_tex", albedo);
+        if (nrm) m->set_param("nrm_tex", nrm);
+        m->set_param("tex_k", albedo ? 1.0f : 0.0f);
         m->set_param("realism", tier == 0 ? 0.55f : 1.0f);
         m->set_param("tint_gamma", DistrictNode::tint_gamma());
         m->set_param("wet", tier == 0 ? 0.0f : tier == 1 ? 0.6f : 1.0f);
@@ -112,7 +143,14 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
         m->set_param("rust_layer", layer("urban/metal_rusted_burnt_v2", 0));
         m->set_param("cut_a", glm::ivec4(-1));
         m->set_param("cut_b", glm::ivec4(-1));
-        if (std::string(cls) == "glass") m->set_param("int_flat", !d.q.value("interiors", true));
+        if (std::string(cls) == "glass") {
+            m->set_param("int_flat", !d.q.value("interiors", true));
+            if (rooms && shops) {
+                m->set_param("rooms_tex", rooms);
+                m->set_param("shops_tex", shops);
+            }
+            m->set_param("int_k", rooms && shops ? 1.0f : 0.0f);
+        }
         if (std::string(cls) == "blend") m->render_priority = 1;
         node->city_mats[cls] = m;
     }
