@@ -19,6 +19,8 @@ class DistrictRender : public test::DistrictGl {
         EXPECT_TRUE(node);
         if (!node) return engine::Image(W, H);
         node->attach();
+        renderer->add_sub_view(node->puddle_bake);
+        renderer->render_sub_views();
         CameraRig rig;
         pose_opening(rig, *d);
         node->frame(1.0 / 60.0, &rig.cam);
