@@ -213,6 +213,7 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     // The stage's weather, then the tier's render settings.
     node->set_rain(look.weather == "rain" ? look.rain_kind() : std::string());
     node->set_time(WorldData::preset_of(look));
+    d._init_cannon();  // the wet grid, handed to the city materials
     node->init_debug();
 
     node->stats.ms_layout = ms_layout;
