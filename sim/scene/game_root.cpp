@@ -145,6 +145,7 @@ void GameRoot::build_district() {
     const Device* device = find_service<Device>(get_tree(), "Device");
     _world = device ? WorldDistrictSource::for_stage(_stage.id, _stage.look, device->tier(), _quality)
                     : WorldDistrictSource::for_stage(_stage.id, _stage.look);
+    if (device) _world->district().mobile = device->is_mobile();
     if (!use_stub_world) {
         std::unique_ptr<DistrictNode> d =
             DistrictBuilder::build(_world->district(), WorldDistrictSource::look_for(_stage.id, _stage.look));

@@ -24,6 +24,18 @@ uniform sampler2D rooms_tex;        // glass: 4 x 2 rooms in one-point perspecti
 uniform sampler2D shops_tex;        // glass: 4 x 2 shops, for the ground floor
 uniform float int_k;                // 1 with the interior pictures
 
+// Wetness: timed splash patches (x, z, radius, life left 0..1), the water cannon's wet grid
+// (1 m cells over cannon_rect: origin x, z, cells across, cells deep), the baked puddle
+// texture (red road puddles, green sidewalk puddles, blue damp spots over pud_rect: x, z,
+// 1 / width, 1 / depth) and the noise image that it comes from, tiled every 64 m.
+uniform vec4 patches[16];
+uniform sampler2D cannon_tex;
+uniform vec4 cannon_rect;
+uniform float cannon_on;
+uniform sampler2D pud_tex;
+uniform vec4 pud_rect;
+uniform sampler2D noise_tex;
+
 #ifdef ZK_VERTEX
 out vec3 v_pos;
 out vec3 v_nrm;
@@ -108,6 +120,49 @@ vec3 city_interior(vec3 n, float seed) {
 }
 #endif
 
+// How wet the ground is here: x damp (darker, glossier), y standing water (mirrors the sky).
+vec2 city_wetness(vec3 p, int kind) {
+    float damp = 0.0, pool = 0.0;
+    // The water cannon's soaking: damp above 0.06, standing water above 0.22.
+    if (cannon_on > 0.5) {
+        vec2 g = (p.xz - cannon_rect.xy) / max(cannon_rect.zw, vec2(1.0));
+        if (all(greaterThanEqual(g, vec2(0.0))) && all(lessThan(g, vec2(1.0)))) {
+            float c = texture(cannon_tex, g).r;
+            damp = max(damp, smoothstep(0.03, 0.08, c));
+            pool = max(pool, smoothstep(0.16, 0.26, c));
+        }
+    }
+#ifndef CITY_LOW_WET
+    // Splashes: standing water for the first 45 % of their life, damp for the rest.
+    for (int i = 0; i < 16; i++) {
+        vec4 q = patches[i];
+        if (q.z <= 0.0 || q.w <= 0.0) continue;
+        float d = length(p.xz - q.xy) / q.z;
+        float inside = 1.0 - smoothstep(0.75, 1.0, d);
+        damp = max(damp, inside);
+        pool = max(pool, inside * smoothstep(0.5, 0.6, q.w) * (1.0 - smoothstep(0.5, 0.9, d)));
+    }
+    // Puddles of the bake (the noise outside its rectangle), on roads or sidewalks by kind.
+    vec2 pu = (p.xz - pud_rect.xy) * pud_rect.zw;
+    vec3 m;
+    if (pud_rect.z > 0.0 && all(greaterThanEqual(pu, vec2(0.0))) && all(lessThan(pu, vec2(1.0))))
+        m = texture(pud_tex, pu).rgb;
+    else
+        m = step(vec3(0.545, 0.615, 0.7), texture(noise_tex, p.xz / 64.0).rgb);
+    float puddle = kind == K_ROAD ? m.r : (kind == K_WALK ? m.g : max(m.r, m.g) * 0.6);
+    if (rain > 0.5) {
+        // Under rain no ground is dry.
+        damp = max(damp, 0.75);
+        pool = max(pool, puddle);
+    } else if (wet >= 0.5) {
+        damp = max(damp, m.b * 0.7);
+    }
+#else
+    if (rain > 0.5) damp = max(damp, 0.6);
+#endif
+    return vec2(damp, pool);
+}
+
 void main() {
     int bid = int((v_c1 & 255u) | (((v_c1 >> 24u) & 63u) << 8u));
     if (bid > 0 && (any(equal(ivec4(bid), cut_a)) || any(equal(ivec4(bid), cut_b)))) discard;
@@ -173,14 +228,24 @@ void main() {
         rough = 0.05;
     }
 
-    // Wet ground: darker, glossier, tinted by the sky.
+    // Wet ground: darker and glossier; standing water mirrors the sky and shows rain rings.
+    if (n.y > 0.7 && (kind == K_ROAD || kind == K_WALK || kind == K_PAINT)) {
+        vec2 wt = city_wetness(v_pos, kind) * vec2(1.0, max(wet, 0.35));
+        albedo *= mix(1.0, 0.55, wt.x);
+        rough = mix(rough, 0.3, wt.x);
 #ifndef CITY_LOW_WET
-    if (rain > 0.5 && n.y > 0.7 && (kind == K_ROAD || kind == K_WALK || kind == K_PAINT)) {
-        float pud = smoothstep(0.55, 0.75, noise2(v_pos.xz * 0.35)) * wet;
-        albedo = mix(albedo * 0.55, puddle_sky * 0.6, pud * 0.6);
-        rough = mix(rough * 0.6, 0.05, pud);
-    }
+        if (wt.y > 0.01) {
+            vec3 v = normalize(zk_camera_pos - v_pos);
+            float fres = 0.1 + 0.9 * pow(1.0 - max(v.y, 0.0), 4.0);
+            float ring = rain > 0.5 ? texture(noise_tex, v_pos.xz / 3.0 + vec2(rain_time * 0.37, 0.0)).a : 0.5;
+            albedo = mix(albedo, albedo * 0.35, wt.y);
+            rough = mix(rough, 0.04, wt.y);
+            emit += zk_to_linear(puddle_sky) * (0.6 + 0.5 * ring) * fres * wt.y;
+        }
 #endif
+    } else if (rain > 0.5 && kind == K_WALL) {
+        albedo *= 0.85;  // rain-darkened walls
+    }
 
     vec3 c = zk_light(albedo, n, v_pos, rough, metal) + emit;
     c = zk_fog(c, v_pos);
