@@ -351,3 +351,22 @@ TEST(TextAtlas, RasterisesGlyphsOncePerSizeIntoSeparateCells) {
     small.reset();
     EXPECT_FALSE(small.full());
 }
+
+TEST(TextLayout, ALongRunShapesInOnePassWithEveryClusterInOrder) {
+    // 100,000 characters in one run: a walk over every glyph per cluster would take hours.
+    const std::string text = std::string(50000, 'a') + std::string(25000, 'b') + "سلام" + std::string(24996, 'c');
+    TextLayout t;
+    t.set_style(style());
+    t.set_text(text);
+    const auto& clusters = t.clusters();
+    ASSERT_GE(clusters.size(), 99997u);
+    int prev = -1;
+    size_t glyphs = 0;
+    for (size_t i = 0; i + 1 < clusters.size(); ++i) {
+        if (clusters[i].start < 0) continue;
+        EXPECT_GT(clusters[i].start, prev);
+        prev = clusters[i].start;
+        glyphs += static_cast<size_t>(clusters[i].glyph_count);
+    }
+    EXPECT_GE(glyphs, 99997u);
+}

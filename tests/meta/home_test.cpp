@@ -484,3 +484,17 @@ TEST_F(HomeTest, StageCardColumnStacksItsRowsOnASmallDesktopWindow) {
     EXPECT_EQ(last->name(), "StartButton");
     EXPECT_GE(col->size().y + 0.5f, end);
 }
+
+TEST_F(HomeTest, ASaveNoticeIsToastedOnceOnTheHomeScreen) {
+    start();
+    svc.i18n->set_lang("en");
+    svc.save->tell(Save::Notice::Restored);
+    open_home();
+    EXPECT_EQ(home->toast_label()->text(),
+              "The save was damaged and was restored from its backup; the latest progress may be missing");
+    EXPECT_EQ(svc.save->notice(), Save::Notice::None);
+    home->toast("other");
+    open_home();  // a second visit says nothing more
+    EXPECT_NE(home->toast_label()->text(),
+              "The save was damaged and was restored from its backup; the latest progress may be missing");
+}
