@@ -31,7 +31,7 @@ struct Noise {
 };
 
 inline size_t frames(double seconds) {
-    return static_cast<size_t>(seconds * RATE);
+    return seconds > 0.0 ? static_cast<size_t>(seconds * RATE) : 0;  // no time is no frames
 }
 
 // Two-pole band-pass around f with quality q.
