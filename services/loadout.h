@@ -27,6 +27,7 @@
 #include "engine/gfx/image.h"
 #include "engine/scene/node.h"
 #include "meta/data/meta_data.h"
+#include "sim/look_service.h"
 
 namespace zk::engine {
 class Texture;
@@ -34,7 +35,7 @@ class Texture;
 
 namespace zk {
 
-class Loadout : public engine::Node {
+class Loadout : public engine::Node, public LookService {
   public:
     using Json = engine::Json;
 
@@ -90,7 +91,7 @@ class Loadout : public engine::Node {
     // Loads the stored look, runs the migrations and stores the result.
     void init();
 
-    const Json& data() const { return _data; }
+    const Json& data() const override { return _data; }  // the battle dresses its officers in it
     // "group.key": the value, or null when the group or key is absent.
     Json get_path_value(std::string_view path) const;
     // Sets the key (a path without a dot is ignored), stores the look, emits changed.

@@ -178,7 +178,10 @@ void CrowdCtl::keep_off() {
             for (const CrowdBlock& b : blocks) {
                 const V2 c(b.x, b.z);
                 const double d = distance(p->pos, c);
-                if (d < b.r && d > 0.01) p->pos = c + (p->pos - c) / d * b.r;
+                if (!(d < b.r && d > 0.01)) continue;
+                // Resolved like every other move, so a closure along a wall never pushes anyone
+                // into the building behind it.
+                p->pos = p->safe = s.nav.resolve(c + (p->pos - c) / d * b.r, GC::BODY_R, p->pos);
             }
         }
     }

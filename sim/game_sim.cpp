@@ -193,7 +193,7 @@ void GameSim::spawn_initial() {
             o->squad = sq;
             o->row = row;
             o->stance = row == 0 ? nm::brace : nm::idle;
-            set_anim(o, o->stance, rng.randf_range(0.0, 3.0));
+            start_anim(o, o->stance, rng.randf_range(0.0, 3.0));
             o->home = o->leash = p;
             sq->units.push_back(o);
         }
@@ -215,7 +215,7 @@ void GameSim::spawn_initial() {
             c->held = HELD[rng.randi_range(0, 2)];
             set_item(c, nm::held_item, c->held);
         }
-        set_anim(c, rng.randf() < 0.6 ? nm::chant : nm::idle, rng.randf_range(0.0, 3.0));
+        start_anim(c, rng.randf() < 0.6 ? nm::chant : nm::idle, rng.randf_range(0.0, 3.0));
         sum += p;
     }
 

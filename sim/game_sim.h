@@ -196,6 +196,7 @@ public:
 
     // ================================================================ animation clock and clip events (game_sim_anim.cpp)
     void set_anim(Agent* c, Name a, double phase = -1.0);
+    void start_anim(Agent* c, Name a, double phase);  // the first animation, at that phase
     double clip_len(Name kind, Name a);
     const engine::Json& ev_times(Name kind, Name a);
     void anim_step(double dt);              // tick step 6

@@ -55,6 +55,13 @@ void GameSim::set_anim(Agent* c, Name a, double phase) {
         c->at = 0.0;
 }
 
+// A new agent's first animation at a phase of its own: set_anim keeps the clock of an animation
+// that does not change, and every agent starts out idle, so idle starters would all move in step.
+void GameSim::start_anim(Agent* c, Name a, double phase) {
+    set_anim(c, a, phase);
+    c->at = phase;
+}
+
 double GameSim::clip_len(Name kind, Name a) {
     auto& cache = kind == nm::police ? _clip_len_police : _clip_len_other;
     if (auto it = cache.find(a); it != cache.end()) return it->second;

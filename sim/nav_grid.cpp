@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace zk {
 
@@ -287,6 +286,24 @@ bool NavGrid::wide_free_at(V2 p) const {
     if (!in_grid(p)) return false;
     const Cell c = cell_of(p);
     return wsolid[static_cast<size_t>(cell_index(c))] == 0;
+}
+
+int NavGrid::wide_region_at(V2 p) const {
+    if (!wide_free_at(p)) return -1;
+    return wide.region(cell_index(cell_of(p)));
+}
+
+int NavGrid::largest_wide_region() const {
+    std::unordered_map<int, int> sizes;
+    for (int i = 0; i < gw * gh; ++i)
+        if (!wsolid[static_cast<size_t>(i)]) ++sizes[wide.region(i)];
+    int best = -1, best_n = 0;
+    for (const auto& [r, n] : sizes)
+        if (n > best_n || (n == best_n && r < best)) {
+            best = r;
+            best_n = n;
+        }
+    return best;
 }
 
 // ------------------------------------------------------------------------- lines

@@ -19,7 +19,9 @@ public:
     static constexpr double CELL = 0.5;
     static constexpr double WALL_PAD = 0.12;     // extra clearance around building boxes
     static constexpr double WALK_R = 0.32;       // inflation in the walking grid
-    static constexpr double WIDE_R = 1.3;        // inflation in the wide grid
+    // Inflation in the wide grid: the truck's half width (1.35 m) and room to swing its corners
+    // through a turn, so that alleys it cannot turn into stay out of its routes.
+    static constexpr double WIDE_R = 1.8;
     static constexpr double BUCKET = 4.0;
     static constexpr double BUCKET_GROW = 1.4;
     static constexpr int R2 = 4;                 // proximity rings around wide-solid cells
@@ -46,6 +48,10 @@ public:
     V2 resolve(V2 p, double r, V2 prev);         // sets last_normal
     bool solid_at(V2 p) const;
     bool wide_free_at(V2 p) const;
+    // Region label of the wide cell under p (-1 when wide-solid or outside), and the label of the
+    // largest connected wide region: the street network the truck can drive (-1 when none).
+    int wide_region_at(V2 p) const;
+    int largest_wide_region() const;
     bool line_free(V2 a, V2 b) const;
     V2 snap_free(V2 p);
     V2 toward_free(V2 p, V2 to);

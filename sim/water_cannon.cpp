@@ -59,15 +59,16 @@ Agent* WaterCannon::proxy_agent() {
     return &_proxy;
 }
 
-V2 WaterCannon::nearest_wide_free(V2 p) const {
-    if (s.nav.wide_free_at(p)) return p;
+V2 WaterCannon::nearest_wide_free(V2 p, int region) const {
+    const auto ok = [&](V2 q) { return region < 0 ? s.nav.wide_free_at(q) : s.nav.wide_region_at(q) == region; };
+    if (ok(p)) return p;
     for (int r = 1; r <= 39; ++r)
         for (int i = 0; i < 16; ++i) {
             const double a = TAU * i / 16.0;
             const V2 q = p + 0.5 * r * V2(std::cos(a), std::sin(a));
-            if (s.nav.wide_free_at(q)) return q;
+            if (ok(q)) return q;
         }
-    return p;
+    return region < 0 ? p : nearest_wide_free(p);
 }
 
 bool WaterCannon::walled_off(V2 a, V2 b) const {
@@ -103,8 +104,10 @@ void WaterCannon::start() {
     const V2 cc = s.live_crowd.empty() ? s.cro->cs_rally : s.centroid(s.live_crowd);
     const double side = cc.y >= pc.y ? 1.0 : -1.0;
 
+    // The post lies on the street network: a free pocket walled off from it is never reached
     const V2 dest = nearest_wide_free(V2(std::clamp(pc.x, b.x + 4, b.x + b.w - 4),
-                                         std::clamp(pc.y - 7 * side, b.z + 6, b.z + b.d - 6)));
+                                         std::clamp(pc.y - 7 * side, b.z + 6, b.z + b.d - 6)),
+                                      s.nav.largest_wide_region());
 
     // Entry candidates on rings around the police
     struct Cand {
@@ -150,6 +153,7 @@ void WaterCannon::start() {
     }
 
     from = pos = entry;
+    post = dest;
     const V2 to = route.empty() ? dest : route.front();
     const V2 dir = to - entry;
     if (fits(entry, true) || !fits(entry, false))
@@ -163,7 +167,7 @@ void WaterCannon::start() {
     _leave_retries = 0;
     stay = STAY;
     leaving = firing = rev = false;
-    aim = unset_v2();
+    aim = swing_to = unset_v2();
     land = V3(INF, INF, INF);
     head_yaw = pitch = 0.0;
     on = true;
@@ -224,7 +228,10 @@ void WaterCannon::deploy() {
     retarget = 0.0;
     fire_t = 0.8;
     ++deploys;
-    if (t_arrived < 0.0) t_arrived = s.now;
+    if (t_arrived < 0.0) {
+        t_arrived = s.now;
+        post_miss = distance(pos, post);
+    }
 }
 
 void WaterCannon::remove() {

@@ -54,8 +54,9 @@ public:
     static double aim_pitch(double D);
     // Where the jet along the current barrel comes down (height 0); x infinite when it does not
     V3 landing() const;
-    // The densest cluster of protesters 7..30 m ahead; unset when there is none
-    V2 pick_target();
+    // The densest cluster of protesters 7..30 m ahead (or in any direction when not ahead);
+    // unset when there is none
+    V2 pick_target(bool ahead = true);
     // Moves everyone standing in the truck's way out of it (after every motion step)
     void push_people();
     // Entry reach around the police centre for a camera zoom, clamped into [14, 34] m
@@ -90,19 +91,22 @@ public:
     double hit_t = 0.0;
     V3 land{INF, INF, INF};                      // unset when not firing or no landing
     double _wet_t = 0.0;
+    V2 swing_to = unset_v2();                    // a crowd in reach outside the cone to turn toward
 
     // Battle summary for the headless runner
     double t_summoned = -1.0;
     double t_arrived = -1.0;                     // first deploy
     double t_left = -1.0;                        // start of leaving
     double t_removed = -1.0;
+    V2 post = unset_v2();                        // the spot behind the police line it was sent to
+    double post_miss = -1.0;                     // m from the post at the first deploy
     int deploys = 0;
     int jets = 0;                                // bursts started
     bool ever_overlapped = false;                // the truck's outline ever entered a building box
 
 private:
     // Summons
-    V2 nearest_wide_free(V2 p) const;
+    V2 nearest_wide_free(V2 p, int region = -1) const;  // region >= 0: only points in it
     bool fits(V2 p, bool along_x) const;
     bool walled_off(V2 a, V2 b) const;           // both wide-free, in different regions
     int wide_free_count(V2 p, bool along_x) const;
@@ -125,6 +129,7 @@ private:
     V3 turret_base() const;
     void on_hit(V2 lp);
     void jet(bool start);
+    void swing(double dt);
 
     bool settled(double dt);                     // stalled near the last waypoint
 

@@ -28,6 +28,7 @@ constexpr double HIT_R = 1.7;         // m, soaked directly
 constexpr double NEAR_R = 9.0;        // m, scattered by the splash
 constexpr double WALL_MARGIN = 4.5;   // m, keeps the truck's own box out of the wall test
 constexpr double FWD_CONE = 0.35;     // cosine of the forward cone
+constexpr double BODY_TURN = 0.4;     // rad/s, the deployed truck swinging round toward a crowd
 
 }  // namespace
 
@@ -69,7 +70,7 @@ void WaterCannon::jet(bool start) {
     }
 }
 
-V2 WaterCannon::pick_target() {
+V2 WaterCannon::pick_target(bool ahead) {
     const V2 f = GC::fwd(yaw);
     V2 best = unset_v2();
     double best_score = 0.0;
@@ -78,7 +79,7 @@ V2 WaterCannon::pick_target() {
         const V2 d = p->pos - pos;
         const double dist = length(d);
         if (dist < AIM_MIN || dist > AIM_MAX) continue;
-        if ((d.x * f.x + d.y * f.y) / dist < FWD_CONE) continue;
+        if (ahead && (d.x * f.x + d.y * f.y) / dist < FWD_CONE) continue;
         const int n = s.hash.query(p->pos.x, p->pos.y, 4.3);
         int near = 0;
         for (int k = 0; k < n; ++k) {
@@ -102,6 +103,7 @@ void WaterCannon::deployed_step(double dt) {
     if (retarget <= 0.0) {
         retarget = RETARGET;
         aim = pick_target();
+        swing_to = is_unset(aim) ? pick_target(false) : unset_v2();
     }
     if (is_unset(aim)) {
         if (firing) {
@@ -109,6 +111,7 @@ void WaterCannon::deployed_step(double dt) {
             fire_t = LOST_PAUSE;
         }
         land = V3(INF, INF, INF);
+        swing(dt);
         return;
     }
 
@@ -144,6 +147,22 @@ void WaterCannon::deployed_step(double dt) {
     hit_t = HIT_GAP;
     land = landing();
     if (std::isfinite(land.x)) on_hit(V2(land.x, land.z));
+}
+
+// No crowd ahead but one in reach beside or behind: the truck turns its body toward it, slowly
+// and only while its outline stays clear of buildings, until the crowd enters the turret's cone.
+void WaterCannon::swing(double dt) {
+    if (is_unset(swing_to)) return;
+    const double err = GC::wrapa(yaw_to(pos, swing_to) - yaw);
+    const double step = std::clamp(err, -BODY_TURN * dt, BODY_TURN * dt);
+    const double y0 = yaw;
+    yaw += step;
+    if (hits_world()) {
+        yaw = y0;
+        swing_to = unset_v2();
+        return;
+    }
+    sync_box();
 }
 
 V3 WaterCannon::landing() const {

@@ -56,6 +56,7 @@ void Node::move_child(Node* child, size_t to_index) {
     _children.erase(it);
     to_index = std::min(to_index, _children.size());
     _children.insert(_children.begin() + static_cast<std::ptrdiff_t>(to_index), std::move(own));
+    _children_reordered();
 }
 
 Node* Node::get_node(std::string_view path) const {

@@ -94,6 +94,7 @@ protected:
     virtual void _exit_tree() {}
     virtual void _process(double /*dt*/) {}
     virtual void _physics_process(double /*dt*/) {}
+    virtual void _children_reordered() {}  // after move_child changed the order
 
 private:
     friend class SceneTree;

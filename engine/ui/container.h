@@ -29,6 +29,7 @@ protected:
     // Places the children; the default fills each child over the whole rect.
     virtual void _sort();
     void _size_changed() override { queue_sort(); }
+    void _children_reordered() override { queue_sort(); }  // children are placed in child order
 
 private:
     bool _sorting = false, _again = false;

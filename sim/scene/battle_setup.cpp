@@ -1,6 +1,7 @@
 #include "sim/scene/battle_setup.h"
 
 #include "services/campaign.h"
+#include "services/loadout.h"
 #include "services/service_lookup.h"
 #include "sim/gc.h"
 
@@ -19,6 +20,7 @@ BattleSetup BattleSetup::gather(const engine::SceneTree* tree, int stage_id) {
         b.loadout = GC::fallback_loadout(id);
     }
     if (!b.loadout.bang) b.loadout.bang = 3;
+    b.looks = find_service<Loadout>(tree, "Loadout");
     return b;
 }
 

@@ -137,6 +137,7 @@ void GameRoot::choose_stage() {
     BattleSetup b = BattleSetup::gather(get_tree(), stage_id);
     _stage = std::move(b.stage);
     _loadout = std::move(b.loadout);
+    _sim->looks = b.looks;
 }
 
 // The stage's generated district, drawn by the district builder; the stand-in draws it when the

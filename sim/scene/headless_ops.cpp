@@ -111,6 +111,7 @@ engine::Json ops_report(const GameSim& s) {
         const WaterCannon& wc = *s.wc;
         truck = {{"summoned", time_or_null(wc.t_summoned)}, {"arrived", time_or_null(wc.t_arrived)},
                  {"deploys", wc.deploys},           {"jets", wc.jets},
+                 {"post_miss_m", wc.post_miss >= 0.0 ? engine::Json(rounded(wc.post_miss)) : engine::Json()},
                  {"left", time_or_null(wc.t_left)}, {"removed", time_or_null(wc.t_removed)},
                  {"status", std::string(wc.status().str())},
                  {"overlapped_building", wc.ever_overlapped}};

@@ -111,6 +111,17 @@ TEST_F(UiTest, VBoxStacksMinimumsAndPlacesShrunkChildrenByTheirFlags) {
     EXPECT_FLOAT_EQ(box->get_combined_minimum_size().x, 500);
 }
 
+TEST_F(UiTest, MovingAChildToTheFrontPlacesItFirstAtOnce) {
+    auto* box = add<VBoxContainer>(vp);
+    box->add_constant_override("separation", 8);
+    Control* old = sized(box, {30, 10});
+    Control* newer = sized(box, {30, 20});
+    EXPECT_FLOAT_EQ(newer->position().y, 18);
+    box->move_child(newer, 0);  // the newest on top, as the toast column and the feed do
+    EXPECT_FLOAT_EQ(newer->position().y, 0);
+    EXPECT_FLOAT_EQ(old->position().y, 28);
+}
+
 TEST_F(UiTest, GridColumnsChangeAtRunTimeAndMirrorInRtl) {
     auto* g = add<GridContainer>(vp);
     g->add_constant_override("h_separation", 2);

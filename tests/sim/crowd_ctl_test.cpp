@@ -234,5 +234,20 @@ TEST(CrowdKeepOff, PushesProtestersOutOfTheOfficersRing) {
     looter->loot = nullptr;
 }
 
+TEST(CrowdKeepOff, ARoadClosureAlongAWallNeverPushesAnyoneIntoIt) {
+    Battle b;
+    b.clear_crowd();
+    GameSim& s = b.sim;
+    s.nav.add_box(24.0, 20.0, 2.0, 6.0, 0.0, true);  // a building whose face runs along x = 22
+    s.nav.refresh();
+    s.cro->blocks.assign(1, CrowdBlock(21.0, 20.0, 1.7));  // a barrier 1 m off the wall
+    Agent* p = b.protester(V2(21.6, 20.3));
+    s.live_crowd.assign(1, p);
+    s.cro->keep_off();
+    EXPECT_FALSE(s.nav.blocked(p->pos.x, p->pos.y)) << p->pos.x << " " << p->pos.y;
+    EXPECT_LT(p->pos.x, 22.0);
+    s.cro->blocks.clear();
+}
+
 }  // namespace
 }  // namespace zk::pctest

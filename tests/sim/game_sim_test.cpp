@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "sim/char_renderer.h"
 #include "sim/fixture_district.h"
 #include "sim/gc.h"
+#include "sim/names.h"
 
 namespace zk {
 namespace {
@@ -37,6 +39,20 @@ struct Battle {
         for (int i = 0; i < n; ++i) sim.step(GC::DT);
     }
 };
+
+TEST(GameSimSpawn, AgentsStartTheirFirstAnimationOutOfStep) {
+    Battle b;
+    std::vector<double> idle;
+    for (const Agent* a : b.sim.agents)
+        if (a->anim == nm::idle) idle.push_back(a->at);
+    ASSERT_GE(idle.size(), 6u);
+    for (double t : idle) {
+        EXPECT_GE(t, 0.0);
+        EXPECT_LE(t, 3.0);
+    }
+    std::sort(idle.begin(), idle.end());
+    EXPECT_GT(idle.back() - idle.front(), 0.5);
+}
 
 TEST(GameSimSetup, CrowdCapFollowsQualityHardnessAndDevice) {
     struct Case {

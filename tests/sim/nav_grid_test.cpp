@@ -184,17 +184,17 @@ TEST(NavGrid, WideGridRingsAndWeights) {
     NavGrid g = small_grid(20, 20);
     g.add_box(10, 10, 1, 1);
     g.ensure_wide();
-    // Inflated by 1.3 m: solid while the centre is strictly inside 2.3 m.
-    EXPECT_FALSE(g.wide_free_at(V2(12.4, 10.25)));  // cell centre 12.25 is within 2.3 m
-    EXPECT_TRUE(g.wide_free_at(V2(12.6, 10.25)));
+    // Inflated by 1.8 m: solid while the centre is strictly inside 2.8 m.
+    EXPECT_FALSE(g.wide_free_at(V2(12.9, 10.25)));  // cell centre 12.75 is within 2.8 m
+    EXPECT_TRUE(g.wide_free_at(V2(13.1, 10.25)));
     const auto prox = [&](double x, double z) {
         return g.near_w[static_cast<size_t>(g.cell_index(g.cell_of(V2(x, z))))];
     };
-    EXPECT_EQ(prox(12.75, 10.25), 4);
-    EXPECT_EQ(prox(13.25, 10.25), 3);
-    EXPECT_EQ(prox(14.25, 10.25), 1);
-    EXPECT_EQ(prox(14.75, 10.25), 0);
-    EXPECT_FLOAT_EQ(g.wide.weight(g.cell_index(g.cell_of(V2(12.75, 10.25)))), 3.4f);
+    EXPECT_EQ(prox(13.25, 10.25), 4);
+    EXPECT_EQ(prox(13.75, 10.25), 3);
+    EXPECT_EQ(prox(14.75, 10.25), 1);
+    EXPECT_EQ(prox(15.25, 10.25), 0);
+    EXPECT_FLOAT_EQ(g.wide.weight(g.cell_index(g.cell_of(V2(13.25, 10.25)))), 3.4f);
 }
 
 TEST(NavGrid, WalkingCacheSharesPathsBetweenNeighbours) {

@@ -364,3 +364,53 @@ TEST(WaterCannonJet, SprayCadenceWetsDousesAndSplashes) {
 
 }  // namespace
 }  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST(WaterCannonJet, ADeployedTruckSwingsRoundToACrowdBehindItAndSprays) {
+    Battle b;
+    ASSERT_TRUE(b.sim.ops->use_op(nm::net_off));
+    b.clear_field();
+    WaterCannon& wc = *b.sim.wc;
+    place(wc, V2(0, 0), 0.0, {});
+    std::vector<std::pair<Agent*, V2>> at;  // a crowd held in place behind the truck
+    for (int i = 0; i < 8; ++i) {
+        const V2 p((i % 4) * 0.6 - 0.9, -14.0 - (i / 4) * 0.6);
+        at.emplace_back(b.protester(p), p);
+    }
+    b.sim.step(GC::DT);
+    b.sim.step(GC::DT);
+    ASSERT_EQ(wc.phase, deploy);
+    for (int i = 0; i < 30 * 20 && wc.jets == 0; ++i) {
+        for (auto& [a, p] : at) a->pos = p;
+        b.sim.step(GC::DT);
+    }
+    EXPECT_GT(wc.jets, 0);
+    EXPECT_GT(std::abs(GC::wrapa(wc.yaw)), 1.6);  // it faces the crowd now
+    EXPECT_NEAR(b.sim.nav.tr_s, std::sin(wc.yaw), 1e-9);
+}
+
+TEST(WaterCannonJet, ASwingStopsShortOfABuilding) {
+    Battle b;
+    ASSERT_TRUE(b.sim.ops->use_op(nm::net_off));
+    b.clear_field();
+    WaterCannon& wc = *b.sim.wc;
+    wall(b, 3.2, 0.0, 0.5, 6.0);  // a wall right beside the truck
+    place(wc, V2(0, 0), 0.0, {});
+    std::vector<std::pair<Agent*, V2>> at;
+    for (int i = 0; i < 8; ++i) {
+        const V2 p((i % 4) * 0.6 - 0.9, -14.0 - (i / 4) * 0.6);
+        at.emplace_back(b.protester(p), p);
+    }
+    for (int i = 0; i < 30 * 10; ++i) {
+        for (auto& [a, p] : at) a->pos = p;
+        b.sim.step(GC::DT);
+    }
+    const double c = std::cos(wc.yaw), sn = std::sin(wc.yaw);
+    for (double lz : {-3.95, 3.95})
+        for (double lx : {-1.2, 1.2}) EXPECT_LT(lx * c + lz * sn, 2.7) << lx << " " << lz;
+}
+
+}  // namespace
+}  // namespace zk

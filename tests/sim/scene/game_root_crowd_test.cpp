@@ -5,6 +5,8 @@
 #include "chars/crowd_renderer.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
+#include "services/loadout.h"
+#include "services/save.h"
 #include "sim/agent.h"
 #include "sim/scene/game_root.h"
 #include "sim/scene/stand_in_crowd.h"
@@ -47,6 +49,26 @@ TEST(GameRootCrowd, BakedKindsAreDrawnInstancedAndTheStandInRemainsTheFallback) 
     engine::Resources::set_roots({});
     engine::SceneTree tree;
     EXPECT_NE(dynamic_cast<StandInCrowd*>(open(tree, false)->renderer()), nullptr);
+}
+
+TEST(GameRootCrowd, OfficersWearTheArmoryLookOfTheSave) {
+    engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+    engine::SceneTree tree;
+    Save* save = tree.root()->emplace_child<Save>(std::string{});
+    save->setv("loadout", {{"officer", {{"uniform", "#7a2a55"}, {"variety", false}}}});
+    tree.root()->emplace_child<Loadout>()->init();
+    GameRoot* root = open(tree, false);
+    auto* crowd = dynamic_cast<CrowdRenderer*>(root->renderer());
+    ASSERT_NE(crowd, nullptr);
+    ASSERT_FALSE(root->sim().live_police.empty());
+    for (const Agent* a : root->sim().live_police) {
+        ASSERT_GE(a->rid, 0);
+        const engine::Json* look = crowd->slot(a->rid).look;
+        ASSERT_NE(look, nullptr);
+        ASSERT_TRUE(look->contains("tints"));
+        EXPECT_EQ(look->at("tints").value("uniform", std::string()), "#7a2a55");
+    }
+    engine::Resources::set_roots({});
 }
 
 }  // namespace
