@@ -101,7 +101,8 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
         Viewport& vp = Viewport::main();
         vp.set_root(tree.root());
         log_line("DEVICE", strf("renderer=%s window=%dx%d pixels=%dx%d scale=%.2f",
-                                renderer.is_compatibility() ? "gl_compatibility" : (opt.mobile ? "mobile" : "full"),
+                                renderer.is_compatibility() ? "gl_compatibility"
+                                : (opt.mobile && !g_emulated_phone ? "mobile" : "full"),
                                 win->width(), win->height(), win->pixel_width(), win->pixel_height(),
                                 static_cast<double>(win->content_scale())));
 

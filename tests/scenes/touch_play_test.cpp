@@ -26,31 +26,16 @@
 #include "sim/scene/camera_rig.h"
 #include "sim/scene/game_root.h"
 #include "sim/scene/screen_hooks.h"
-#include "tests/meta/screen_fixture.h"
+#include "tests/scenes/battle_screens.h"
 
 namespace zk {
 namespace {
 
 constexpr glm::vec2 PHONE{915, 412};
 
-struct TouchPlay : test::ScreenTest {
+struct TouchPlay : test::BattleScreens {
     engine::SdlInput sdl;
     uint32_t ms = 1000;
-
-    void TearDown() override {
-        if (Pause::is_open()) Pause::close_menu();
-        ScreenTest::TearDown();
-        ScreenHooks::get() = ScreenHooks{};
-    }
-    GameRoot* until_battle() {
-        for (int i = 0; i < 3000; ++i) {
-            frames();
-            auto* g = dynamic_cast<GameRoot*>(tree->current_scene());
-            if (g && !Splash::active()) return g;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return nullptr;
-    }
 
     // One platform finger event at p (viewport units, here one per window pixel).
     void finger(uint32_t type, int id, glm::vec2 p) {
