@@ -5,13 +5,14 @@
 #include <cstdio>
 
 #include "engine/audio/audio_server.h"
-#include "engine/core/args.h"
 #include "engine/core/log.h"
+#include "engine/input/touch_presence.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/viewport.h"
 #include "hud/hud_draw.h"
 #include "hud/tr.h"
 #include "meta/data/text_pair.h"
+#include "meta/meta_ui.h"
 #include "services/campaign.h"
 #include "services/sfx.h"
 #include "sim/game_sim.h"
@@ -46,11 +47,6 @@ Sfx* audio_service(GameSim* sim) {
     return dynamic_cast<Sfx*>(Tr::_tree_node("Sfx"));
 }
 
-bool touch_from_args() {
-    const engine::Args& a = engine::Args::user();
-    return a.mobile() || a.has("css");
-}
-
 MinimapSource minimap_source(DistrictView* district) {
     MinimapSource src;
     auto* world = dynamic_cast<WorldDistrictSource*>(district);
@@ -80,12 +76,6 @@ glm::vec2 GameHud::view_size() const {
     return engine::Viewport::main().size();
 }
 
-float GameHud::ui_scale(glm::vec2 vs, bool touch) {
-    float s = std::clamp(std::min(vs.x / 1240.0f, vs.y / 700.0f), 0.55f, 1.0f);
-    if (touch) s = std::min(1.0f, s * 1.2f);
-    return s;
-}
-
 // ---------------------------------------------------------------- build
 
 void GameHud::setup(GameSim* s, CameraRig* r, InputCtl* in, DistrictView* district) {
@@ -93,8 +83,8 @@ void GameHud::setup(GameSim* s, CameraRig* r, InputCtl* in, DistrictView* distri
     rig = r;
     input = in;
     set_layer(LAYER);
-    touch_layout = touch_from_args();
-    _touch = touch_layout;
+    touch_layout = MetaUI::is_touch();
+    _touch = engine::touchscreen_available();
     if (rig && !_own_cam) set_camera(std::make_unique<RigCamera>(*rig));
 
     root = emplace_child<Control>("HudRoot");
@@ -225,7 +215,7 @@ void GameHud::_fit() {
     const glm::vec2 vs = view_size();
     root->set_rect(Rect2(glm::vec2(0.0f), vs));
     sites_layer->set_rect(Rect2(glm::vec2(0.0f), vs));
-    z = ui_scale(vs, touch_layout);
+    z = MetaUI::ui_scale(vs, "hud");
     for (Control* c : {static_cast<Control*>(squads_box), static_cast<Control*>(bar), ops_panel,
                        static_cast<Control*>(ops_tab), id_feed, static_cast<Control*>(toasts), hint_box})
         c->set_scale(glm::vec2(z));
@@ -307,6 +297,8 @@ void GameHud::update(double dt) {
     layout_toasts();
     update_feed();
 
+    // A touch may come after setup on systems that list no touch device before it.
+    if (!_touch) _touch = engine::touchscreen_available();
     _mm_t -= dt;
     if (_mm_t <= 0.0) {
         minimap->queue_redraw();

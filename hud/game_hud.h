@@ -73,8 +73,6 @@ class GameHud : public BattleHud {
 
     // Layout for the viewport's visible size.
     void _fit();
-    // The HUD scale for a visible size (touch: the touch layout).
-    static float ui_scale(glm::vec2 vs, bool touch);
     // The command button size for the free stretch avail (screen pixels) at scale z.
     float button_size(float avail, float z) const;
     // Replaces the camera the HUD projects through (tests; setup adapts the game's rig).

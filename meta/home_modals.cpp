@@ -46,6 +46,12 @@ namespace {
 constexpr float K_PI = 3.14159265358979f;
 constexpr float SHEET_CAP_VH = 84.0f;
 
+// One per cent of the home's UI root, wide and high. The sheets size themselves by the root
+// (the screen they fill) in every layout: on touch layouts the root is larger than the CSS
+// screen, and shares of the CSS screen would leave the sheets small among full-size rows.
+float root_vw(const Control& ui) { return ui.size().x / 100.0f; }
+float root_vh(const Control& ui) { return ui.size().y / 100.0f; }
+
 
 
 
@@ -210,7 +216,7 @@ std::unique_ptr<Control> HomeModals::_sheet(Home* home, const std::string& ic, c
     sc->size_flags_v = engine::SIZE_EXPAND_FILL;
     engine::ScrollContainer* scp = MetaUI::put(col.get(), std::move(sc));
     panel->add_child(std::move(col));
-    const float cap = home && home->ui ? MetaUI::vh(*home->ui, SHEET_CAP_VH) : 600.0f;
+    const float cap = home && home->ui ? root_vh(*home->ui) * SHEET_CAP_VH : 600.0f;
     MetaPopup::autosize(panel.get(), scp, body_raw, cap);
     return panel;
 }
@@ -283,7 +289,7 @@ std::unique_ptr<Control> HomeModals::dossier(Home* home) {
     Campaign* c = home ? home->campaign() : nullptr;
     const bool en = home && home->en();
     Control* ui = home ? home->ui : nullptr;
-    const float vw1 = ui ? MetaUI::vw(*ui, 1) : 12.8f, vh1 = ui ? MetaUI::vh(*ui, 1) : 7.2f;
+    const float vw1 = ui ? root_vw(*ui) : 12.8f, vh1 = ui ? root_vh(*ui) : 7.2f;
     const float W = std::min(1180.0f, vw1 * 95), H = std::min(vh1 * 92, 900.0f);
 
     auto root = std::make_unique<Control>("Dossier");
@@ -452,7 +458,7 @@ std::unique_ptr<Control> HomeModals::_dz_record(Home* home, float body_w) {
     Campaign* c = home ? home->campaign() : nullptr;
     const bool en = home && home->en();
     Control* ui = home ? home->ui : nullptr;
-    const float vw1 = ui ? MetaUI::vw(*ui, 1) : 12.8f;
+    const float vw1 = ui ? root_vw(*ui) : 12.8f;
     auto row = MetaUI::hbox(16);
     row->set_name("Record");
     row->set_custom_minimum_size({0, 360});

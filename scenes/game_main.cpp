@@ -89,7 +89,10 @@ int run_windowed(const engine::Args& args) {
         opt.screenshot = *shot;
         if (auto frames = args.int_value("frames")) opt.frames = static_cast<int>(*frames);
     }
+#if defined(__ANDROID__) || defined(ZK_PLATFORM_IOS)
+    // The override file chooses between a phone's two renderers; a desktop keeps its own.
     opt.override_cfg = engine::user_path("override.cfg");
+#endif
     return finish(engine::WindowedApp::run(tree, opt));
 }
 

@@ -220,7 +220,8 @@ void Device::set_tier_override(int t) {
     _cfg.set("user", "tier", static_cast<int64_t>(t));
     save_cfg();
     _tier = t >= 0 && t <= 2 ? t : detect_tier(_gpu, _ram_gb);
-    write_override(_tier == Tier::HIGH && !failed() ? "mobile" : "gl_compatibility");
+    // The override only chooses between the phone renderers: a desktop keeps its own.
+    if (phone_renderer()) write_override(_tier == Tier::HIGH && !failed() ? "mobile" : "gl_compatibility");
     apply_tier();
 }
 
@@ -231,8 +232,13 @@ void Device::set_menu_mode(bool on) {
 // ---------------------------------------------------------------------------------------------
 // Renderer trial (phones)
 
+bool Device::phone_renderer() const {
+    return _host->is_mobile() && (_renderer == "mobile" || _renderer == "gl_compatibility");
+}
+
 void Device::renderer_check() {
-    if (!_host->is_mobile()) return;
+    // Only a phone's own renderers take part; an emulated phone runs the desktop's.
+    if (!phone_renderer()) return;
     if (_renderer != "gl_compatibility") {
         if (_cfg.get_bool("vk", "trial", false)) {
             // The last start on this renderer never lasted the trial: give it up for good.
@@ -272,7 +278,7 @@ void Device::restart() {
 void Device::_process(double dt) {
     if (_gpu_pending && _inited && _host->adapter_known()) adapter_arrived();
     _host->sync();
-    if (_host->window_size() != _last_window) compute_ui_scale();
+    if (_host->window_size() != _last_window || (!_window_seen && _host->window_open())) compute_ui_scale();
     if (_bg_paused) return;
     scale_step(dt);
     log_step(dt);
@@ -361,12 +367,15 @@ void Device::on_focus(bool foreground) {
 
 void Device::compute_ui_scale() {
     _last_window = _host->window_size();
+    // Before the window exists its size and the screen's density are guesses: the content scale
+    // waits for the real ones, so the first screen is not laid out at a wrong size.
+    _window_seen = _host->window_open();
     if (_host->is_mobile()) {
         const double dpi = _host->screen_dpi();
         _css = dpi > 0.0 ? dpi / 160.0 : 2.625;
-        _ui_size = {static_cast<int>(std::floor(_last_window.x / _css)),
-                    static_cast<int>(std::floor(_last_window.y / _css))};
-        _host->set_content_scale_size(_ui_size);
+        _ui_size = {std::max(1, static_cast<int>(std::floor(_last_window.x / _css))),
+                    std::max(1, static_cast<int>(std::floor(_last_window.y / _css)))};
+        if (_window_seen) _host->set_content_scale_size(_ui_size);
     } else {
         _css = 1.0;
         _ui_size = _host->viewport_size();

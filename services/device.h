@@ -118,6 +118,8 @@ class Device : public engine::Node, public DeviceLink {
     void apply_tier();
     void set_scale(double s);
     void renderer_check();
+    // A phone running one of its own two renderers (the override file chooses between them).
+    bool phone_renderer() const;
     void restart();
     void compute_ui_scale();
     void log_step(double dt);
@@ -137,6 +139,7 @@ class Device : public engine::Node, public DeviceLink {
     // UI scale.
     double _css = 1.0, _uiz = 1.0, _uim = 1.0;
     glm::ivec2 _ui_size{0, 0}, _last_window{-1, -1};
+    bool _window_seen = false;
     // Background pause.
     bool _bg_paused = false, _bg_tree_was_paused = false;
     // Performance log window.

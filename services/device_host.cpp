@@ -17,15 +17,16 @@ namespace zk {
 
 namespace {
 bool g_restart = false;
+
+constexpr bool PHONE_BUILD =
+#if defined(__ANDROID__) || defined(ZK_PLATFORM_IOS)
+    true;
+#else
+    false;
+#endif
 }  // namespace
 
-bool EngineDeviceHost::is_mobile() const {
-#if defined(__ANDROID__) || defined(ZK_PLATFORM_IOS)
-    return true;
-#else
-    return engine::Args::user().mobile();
-#endif
-}
+bool EngineDeviceHost::is_mobile() const { return PHONE_BUILD || engine::Args::user().mobile(); }
 
 std::string EngineDeviceHost::adapter_name() const {
     const engine::Device* d = engine::Device::current();
@@ -40,12 +41,13 @@ double EngineDeviceHost::ram_bytes() const {
 }
 
 std::string EngineDeviceHost::rendering_method() const {
-    // The renderer follows the override file at start; without one a phone runs the mobile
-    // renderer and a desktop its own.
+    // The override file chooses between a phone's two renderers; a desktop, emulating a phone or
+    // not, runs its own renderer whatever the file says.
+    if (!PHONE_BUILD) return "forward_plus";
     const std::string path = user_file("override.cfg");
     if (engine::file_exists(path) && engine::read_render_path(path) == engine::RenderPath::Reduced)
         return "gl_compatibility";
-    return is_mobile() ? "mobile" : "forward_plus";
+    return "mobile";
 }
 
 double EngineDeviceHost::screen_dpi() const {
@@ -94,6 +96,16 @@ void EngineDeviceHost::set_render_scale(double s) {
     sync();
 }
 
+void EngineDeviceHost::set_content_scale_size(glm::ivec2 size) {
+    content_size = size;
+    sync();
+}
+
+void EngineDeviceHost::enable_render_timing() {
+    render_timing = true;
+    sync();
+}
+
 void EngineDeviceHost::set_restart_on_exit() {
     restart_on_exit = true;
     g_restart = true;
@@ -103,7 +115,14 @@ bool EngineDeviceHost::adapter_known() const {
     return engine::Device::current() != nullptr;
 }
 
+bool EngineDeviceHost::window_open() const { return engine::WindowedApp::running(); }
+
 void EngineDeviceHost::sync() {
+    if (engine::WindowedApp::running()) {
+        if (engine::WindowedApp::content_scale_size() != content_size)
+            engine::WindowedApp::set_content_scale_size(content_size);
+        engine::WindowedApp::set_render_timing(render_timing);
+    }
     if (engine::Renderer* r = engine::Renderer::current();
         r && r->render_scale() != static_cast<float>(render_scale))
         r->set_render_scale(static_cast<float>(render_scale));

@@ -36,8 +36,10 @@ class DeviceHost {
     virtual void set_max_fps(int fps) = 0;
     virtual void set_low_processor_mode(bool on) = 0;
     virtual void set_render_scale(double s) = 0;
-    // The 2D content is laid out at this size and scaled to the window (phones).
+    // The 2D content is laid out at this size and scaled to the window (phones); (0, 0): one
+    // unit per window pixel.
     virtual void set_content_scale_size(glm::ivec2 size) = 0;
+    // The log wants the main view's render times (GPU time where the driver can measure it).
     virtual void enable_render_timing() = 0;
     virtual FrameTimes frame_times() const = 0;
     // Start the game again when it exits (the caller then quits).
@@ -45,14 +47,18 @@ class DeviceHost {
     // False while the rendering device that names the adapter does not exist yet (the window
     // opens after the services start); the service reads the adapter again once it does.
     virtual bool adapter_known() const { return true; }
+    // False while there is no window: its size and the screen's density are guesses until then.
+    virtual bool window_open() const { return true; }
     // Once a frame: hands the kept loop settings to a main loop that started after they were set.
     virtual void sync() {}
 };
 
 // The engine's own answers: "--mobile" (or a phone build) for the phone flag, the rendering
-// device's adapter name and frame counters, the system's memory, the renderer override file for
-// the rendering method. Loop settings go to the windowed loop and the renderer, and are kept so
-// that a window opened later gets them too.
+// device's adapter name and frame counters, the system's memory, and the rendering method (a
+// phone build: the renderer override file; a desktop, emulated phones included, always runs its
+// own renderer). Loop settings (frame-rate cap, low-processor mode, content-scale size, render
+// timing) go to the windowed loop and the render scale to the renderer; all are kept, and sync()
+// hands them to a window or renderer that opened after they were set.
 class EngineDeviceHost : public DeviceHost {
   public:
     bool is_mobile() const override;
@@ -67,11 +73,12 @@ class EngineDeviceHost : public DeviceHost {
     void set_max_fps(int fps) override;
     void set_low_processor_mode(bool on) override;
     void set_render_scale(double s) override;
-    void set_content_scale_size(glm::ivec2 size) override { content_size = size; }
-    void enable_render_timing() override { render_timing = true; }
+    void set_content_scale_size(glm::ivec2 size) override;
+    void enable_render_timing() override;
     FrameTimes frame_times() const override;
     void set_restart_on_exit() override;
     bool adapter_known() const override;
+    bool window_open() const override;
     void sync() override;
 
     // After the main loop has ended and the tree is gone: starts the game again in place of

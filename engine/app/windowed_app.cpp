@@ -16,6 +16,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/view_3d.h"
 #include "engine/input/sdl_input.h"
+#include "engine/input/touch_presence.h"
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/viewport.h"
 
@@ -31,6 +32,7 @@ LoopTimes g_times;
 uint64_t g_frames_drawn = 0;
 glm::ivec2 g_content_size{0};
 bool g_emulated_phone = false;  // --mobile on a desktop
+bool g_render_timing = false;
 
 // A phone held sideways, in screen units.
 constexpr int MOBILE_W = 915, MOBILE_H = 412;
@@ -42,6 +44,7 @@ void WindowedApp::set_title(const std::string& utf8) {
 }
 void WindowedApp::set_low_processor_mode(bool on) { g_low_processor = on; }
 void WindowedApp::set_max_fps(int fps) { g_max_fps = fps; }
+void WindowedApp::set_render_timing(bool on) { g_render_timing = on; }
 bool WindowedApp::low_processor_mode() { return g_low_processor; }
 void WindowedApp::request_redraw() { g_redraw = true; }
 bool WindowedApp::running() { return g_window != nullptr; }
@@ -83,6 +86,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
 #if !defined(__ANDROID__) && !defined(ZK_PLATFORM_IOS)
     g_emulated_phone = opt.mobile;
 #endif
+    note_touch_devices(SDL_GetNumTouchDevices());
     int code = 0;
     {
         GlDevice dev;
@@ -97,7 +101,8 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
         Viewport& vp = Viewport::main();
         vp.set_root(tree.root());
         log_line("DEVICE", strf("renderer=%s window=%dx%d pixels=%dx%d scale=%.2f",
-                                renderer.is_compatibility() ? "gl_compatibility" : (opt.mobile ? "mobile" : "full"),
+                                renderer.is_compatibility() ? "gl_compatibility"
+                                : (opt.mobile && !g_emulated_phone ? "mobile" : "full"),
                                 win->width(), win->height(), win->pixel_width(), win->pixel_height(),
                                 static_cast<double>(win->content_scale())));
 
@@ -132,6 +137,8 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                     background = false;
                     tree.notify_focus(true);
                 } else {
+                    // Some systems list a touch device only once it is touched.
+                    if (e.type == SDL_FINGERDOWN) note_touch_devices(SDL_GetNumTouchDevices());
                     events.clear();
                     input.translate(e, glm::vec2(pw, ph), unit_scale, events);
                     for (const InputEvent& ev : events)
@@ -167,6 +174,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
             const bool draw = shot || !g_low_processor || g_redraw || got_events || ui_changed;
             if (draw && !background && !minimised) {
                 g_redraw = false;
+                dev.set_gpu_timing(g_render_timing);
                 dev.begin_frame();
                 View3D& v3 = View3D::main();
                 v3.world.time = tree.time();
@@ -228,6 +236,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
     g_window = nullptr;
     g_emulated_phone = false;
     g_max_fps = -1;
+    g_render_timing = false;
     g_low_processor = false;
     g_content_size = glm::ivec2(0);
     g_times = LoopTimes();

@@ -50,6 +50,8 @@ public:
     static void set_low_processor_mode(bool on);
     // Frame-rate cap from now on (0: vsync only); overrides the options' fps_cap.
     static void set_max_fps(int fps);
+    // Measure the main view's GPU time every frame (for the performance log); off after the run.
+    static void set_render_timing(bool on);
     static bool low_processor_mode();
     static void request_redraw();
     static bool running();

@@ -548,7 +548,8 @@ bool GlDevice::read_pixels(TargetHandle h, int x, int y, int w, int hgt, uint8_t
 
 void GlDevice::begin_frame() {
     Device::begin_frame();
-    if (!_timer_queries) return;
+    _timing_frame = _timer_queries && _timing_wanted;
+    if (!_timing_frame) return;
     const int slot = _query_slot;
     if (_query_pending[slot]) {
         GLuint64 ns = 0;
@@ -560,7 +561,7 @@ void GlDevice::begin_frame() {
 }
 
 void GlDevice::end_frame() {
-    if (!_timer_queries) return;
+    if (!_timing_frame) return;
     glEndQuery(GL_TIME_ELAPSED);
     _query_pending[_query_slot] = true;
     _query_slot ^= 1;

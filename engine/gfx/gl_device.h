@@ -48,6 +48,8 @@ public:
     void end_frame() override;
 
     bool has_timer_queries() const { return _timer_queries; }
+    // Measure each frame's GPU time (where timer queries exist); off until asked for.
+    void set_gpu_timing(bool on) { _timing_wanted = on; }
 
 private:
     struct Tex {
@@ -88,6 +90,7 @@ private:
     uint32_t _queries[2] = {0, 0};
     bool _query_pending[2] = {false, false};
     int _query_slot = 0;
+    bool _timing_wanted = false, _timing_frame = false;
 };
 
 }  // namespace zk::engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/input/touch_presence.h"
 #include "engine/scene/canvas_layer.h"
 #include "engine/ui/container.h"
 #include "engine/ui/control.h"
@@ -148,6 +149,7 @@ void Viewport::run_handlers(std::vector<HandlerSlot>& list, UiEvent& e) {
 }
 
 void Viewport::push_input(UiEvent e) {
+    if (e.kind == UiEventKind::Touch || e.kind == UiEventKind::Drag) note_touch_event();
     const bool release = e.kind == UiEventKind::MouseButton && !e.pressed;
     if (e.is_pointer() && e.kind != UiEventKind::Touch && e.kind != UiEventKind::Drag) {
         _mouse = e.pos;

@@ -255,15 +255,16 @@ void InputCtl::touch_drag(const UiEvent& e) {
     }
 }
 
-// The first TAP_PX of movement do not move the camera; after that the ground stays under the
-// pointer.
+// The first TAP_PX of movement do not move the camera; after that the camera follows the
+// pointer at the camera speed.
 void InputCtl::pan_move(glm::dvec2 to) {
     Pan& pan = *_pan;
     pan.moved += std::abs(to.x - pan.last.x) + std::abs(to.y - pan.last.y);
     if (pan.moved > TAP_PX) {
         const V3 a = _rig->ground(pan.last), b = _rig->ground(to);
         if (!CameraRig::is_unset(a) && !CameraRig::is_unset(b)) {
-            _rig->pan_by(V2(a.x - b.x, a.z - b.z));
+            // At speed 1 the ground stays under the pointer; the camera-speed setting scales it.
+            _rig->pan_by(V2(a.x - b.x, a.z - b.z) * pan_speed);
             _rig->pose();
         }
     }

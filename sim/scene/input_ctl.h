@@ -58,8 +58,9 @@ public:
     // Escape outside placement; the scene root sets it to its toggle_pause.
     std::function<void()> on_pause;
     bool mobile = false;  // phones: magnify and pan gestures ignored, raw touches pinch
-    // The player's camera settings: a factor on the keyboard panning speed, and panning while the
-    // mouse rests within EDGE_PX of a window edge (no panning key held).
+    // The player's camera settings: a factor on the panning speed (keys, screen edges, drags and
+    // finger panning), and panning while the mouse rests within EDGE_PX of a window edge (no
+    // panning key held).
     static constexpr double EDGE_PX = 14.0;
     double pan_speed = 1.0;
     bool edge_pan = false;

@@ -87,6 +87,24 @@ TEST_F(HudTest, LayoutCentresTheBarAndShrinksButtonsOnNarrowWindows) {
     EXPECT_EQ(hud->button_size(100, 1.0f), 30.0f);
 }
 
+// The minimap redraws every frame until the machine shows a touchscreen (here: a touch event
+// comes in), then about eight times a second; the "--mobile" layout alone does not count.
+TEST_F(HudTest, MinimapRedrawRateFollowsTheTouchscreen) {
+    EXPECT_FALSE(hud->_touch);
+    hud->update(1.0 / 60.0);
+    EXPECT_DOUBLE_EQ(hud->_mm_t, 0.0);
+    engine::UiEvent e;
+    e.kind = engine::UiEventKind::Touch;
+    e.pressed = false;
+    e.pos = {-10, -10};
+    vp->push_input(e);
+    hud->update(1.0 / 60.0);
+    EXPECT_TRUE(hud->_touch);
+    EXPECT_DOUBLE_EQ(hud->_mm_t, 0.12);
+    hud->update(0.05);
+    EXPECT_NEAR(hud->_mm_t, 0.07, 1e-9);
+}
+
 TEST_F(HudTest, LossWithoutAGameOverScreenNamesTheSiteInTheOverlay) {
     ScreenHooks::get().show_game_over = nullptr;
     sim.sites[0].name_en.clear();

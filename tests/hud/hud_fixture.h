@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/input/touch_presence.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
 #include "engine/ui/viewport.h"
@@ -83,7 +84,10 @@ struct HudTest : ::testing::Test {
         sim.spawn_initial();
         build();
     }
-    void TearDown() override { engine::Font::set_default(nullptr); }
+    void TearDown() override {
+        engine::Font::set_default(nullptr);
+        engine::reset_touch_presence();
+    }
 
     void build() {
         hud = vp->emplace_child<GameHud>();

@@ -514,3 +514,25 @@ TEST_F(HomeTest, EnteringStartsTheArmoryModelLoad) {
     engine::Models::clear();
     engine::Resources::set_roots(old_roots);
 }
+
+namespace zk {
+namespace {
+
+// On a touch layout the UI root is larger than the CSS screen; the dossier still takes 95 % of
+// the root's width and at most 92 % of its height, the same share of the screen as on a desktop.
+TEST_F(HomeTest, DossierFillsTheScreenOnATouchLayout) {
+    engine::Args::set_user(engine::Args(std::vector<std::string>{"zarmouk", "--mobile"}));
+    start({915, 412});
+    open_home();
+    const glm::vec2 root = home->ui->size();
+    ASSERT_GT(root.x, 1000.0f) << "the touch zoom lays the root out wider than the screen";
+    home->modal("file");
+    frames();
+    auto dz = find<engine::Control>(home->modal_layer, [](engine::Control* c) { return c->name() == "Dossier"; });
+    ASSERT_EQ(dz.size(), 1u);
+    EXPECT_NEAR(dz[0]->custom_minimum_size().x, std::min(1180.0f, root.x * 0.95f), 0.5f);
+    EXPECT_NEAR(dz[0]->custom_minimum_size().y, std::min(900.0f, root.y * 0.92f), 0.5f);
+}
+
+}  // namespace
+}  // namespace zk

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/args.h"
+#include "engine/input/touch_presence.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
 #include "engine/ui/label.h"
@@ -42,6 +43,7 @@ struct ScreenTest : ::testing::Test {
         set_main_tree(nullptr);
         vp.set_root(nullptr);
         engine::Args::set_user(engine::Args());
+        engine::reset_touch_presence();
         engine::Font::set_default(nullptr);
     }
     void frames(int n = 1) {

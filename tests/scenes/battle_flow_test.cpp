@@ -20,28 +20,12 @@
 #include "sim/game_sim.h"
 #include "sim/scene/game_root.h"
 #include "sim/scene/screen_hooks.h"
-#include "tests/meta/screen_fixture.h"
+#include "tests/scenes/battle_screens.h"
 
 namespace zk {
 namespace {
 
-struct BattleFlow : test::ScreenTest {
-    void TearDown() override {
-        if (Pause::is_open()) Pause::close_menu();
-        ScreenTest::TearDown();
-        ScreenHooks::get() = ScreenHooks{};
-    }
-    // Frames until the loading screen is gone with a battle as the current scene; the loading
-    // screen reads the scene on a loader thread, so the frames take real time too.
-    GameRoot* until_battle() {
-        for (int i = 0; i < 3000; ++i) {
-            frames();
-            auto* g = dynamic_cast<GameRoot*>(tree->current_scene());
-            if (g && !Splash::active()) return g;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return nullptr;
-    }
+struct BattleFlow : test::BattleScreens {
     void click(engine::Control* c) {
         const glm::mat3 m = c->global_transform();
         const glm::vec2 at = glm::vec2(m * glm::vec3(c->size() * 0.5f, 1));

@@ -32,6 +32,7 @@ struct FakeHost : DeviceHost {
     glm::ivec2 content{0, 0};
     int restarts = 0;
     bool known = true;
+    bool open = true;
     int syncs = 0;
 
     bool is_mobile() const override { return mobile; }
@@ -50,6 +51,7 @@ struct FakeHost : DeviceHost {
     FrameTimes frame_times() const override { return {}; }
     void set_restart_on_exit() override { ++restarts; }
     bool adapter_known() const override { return known; }
+    bool window_open() const override { return open; }
     void sync() override { ++syncs; }
 };
 
@@ -297,6 +299,53 @@ TEST_F(DeviceTest, PhoneUiScaleUsesTheScreenDensity) {
     for (const std::string& l : logs)
         if (l == "UISCALE css=2.625 size=(914, 411) uiz=0.587 uim=0.761") logged = true;
     EXPECT_TRUE(logged);
+}
+
+// A desktop's quality choice and a phone emulated on a desktop leave the renderer alone: no
+// override file, no trial, no restart, however often the game starts or the tier changes.
+TEST_F(DeviceTest, DesktopsAndEmulatedPhonesKeepTheirRenderer) {
+    struct Case {
+        const char* what;
+        bool mobile;
+    };
+    for (const Case c : {Case{"desktop", false}, Case{"emulated phone", true}}) {
+        fs::remove(dir + "/override.cfg");
+        fs::remove(dir + "/device.cfg");
+        host->mobile = c.mobile;
+        host->method = "forward_plus";  // what a desktop build reports, emulating a phone or not
+        host->restarts = 0;
+        for (int run = 0; run < 2; ++run) {
+            Device* d = start();
+            tree->iterate(0.5);  // quit well inside any trial
+            EXPECT_EQ(d->renderer(), "forward_plus") << c.what;
+            for (int t : {0, 1, -1}) d->set_tier_override(t);
+        }
+        EXPECT_FALSE(fs::exists(dir + "/override.cfg")) << c.what;
+        EXPECT_FALSE(cfg().get_bool("vk", "trial", false)) << c.what;
+        EXPECT_FALSE(cfg().get_bool("vk", "failed", false)) << c.what;
+        EXPECT_EQ(host->restarts, 0) << c.what;
+        EXPECT_FALSE(tree->quit_requested()) << c.what;
+    }
+}
+
+// The services start before the window: a phone's content scale waits for the real window and
+// density instead of laying the first screen out at a guessed size.
+TEST_F(DeviceTest, ContentScaleWaitsForTheWindow) {
+    host->method = "gl_compatibility";
+    put_cfg("[vk]\nfailed=true\n");
+    host->open = false;
+    host->dpi = 0.0;
+    host->window = {1280, 720};  // the guess before a window exists
+    Device* d = start();
+    EXPECT_EQ(host->content, glm::ivec2(0, 0));
+    tree->iterate(0.016);
+    EXPECT_EQ(host->content, glm::ivec2(0, 0));
+    // The window opens at the same size, on a screen of 320 dpi.
+    host->open = true;
+    host->dpi = 320.0;
+    tree->iterate(0.016);
+    EXPECT_DOUBLE_EQ(d->css(), 2.0);
+    EXPECT_EQ(host->content, glm::ivec2(640, 360));
 }
 
 TEST_F(DeviceTest, BackgroundPauseRestoresTheTreeAsItWas) {

@@ -535,6 +535,22 @@ TEST_F(GameScene, CameraSpeedAndEdgeScrolling) {
     const V3 t2 = rig->target;
     input->process_keys(0.1);
     EXPECT_EQ(rig->target, t2);
+    input->edge_pan = false;
+
+    // Finger panning follows the camera speed too: the same swipe goes twice as far at speed 2.
+    auto swipe = [&](double speed) {
+        input->pan_speed = speed;
+        rig->pan_to(V2(0.0, 0.0));
+        const V3 t = rig->target;
+        const glm::dvec2 a = vs * 0.5, b = a + glm::dvec2(40.0, 0.0);
+        send(touch(0, true, a));
+        for (int i = 1; i <= 4; ++i) send(drag(0, glm::mix(a, b, i / 4.0)));
+        send(touch(0, false, b));
+        return glm::length(moved_from(t));
+    };
+    const double slow = swipe(1.0), fast = swipe(2.0);
+    EXPECT_GT(slow, 0.1);
+    EXPECT_NEAR(fast, 2.0 * slow, 0.05 * slow);
 }
 
 }  // namespace
