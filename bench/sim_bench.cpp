@@ -2,6 +2,8 @@
 // cap and at four times it, and grid path searches on a district-sized grid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -17,12 +19,12 @@ using zk::GameSim;
 using zk::GC;
 using zk::V2;
 
-// A battle whose crowd is filled to its cap (times crowd_mul) around the rally point, then run
-// for two seconds so every controller has settled into its routine.
+// A battle whose crowd is filled to its cap (times crowd_mul) within `radius` metres of the
+// rally point, then run for two seconds so every controller has settled into its routine.
 struct FullBattle {
     zk::FixtureDistrict district;
     GameSim sim;
-    FullBattle(int stage, int crowd_mul) {
+    FullBattle(int stage, int crowd_mul, double radius = 10.0) {
         zk::SimStage st;
         st.id = stage;
         zk::ForceAllocation L = GC::fallback_loadout(stage);
@@ -32,7 +34,7 @@ struct FullBattle {
         const int want = sim.CROWD_MAX;
         for (int i = static_cast<int>(sim.crowd.size()); i < want; ++i) {
             const double a = sim.rng.randf_range(0.0, zk::TAU);
-            const double r = 10.0 * std::sqrt(sim.rng.randf());
+            const double r = radius * std::sqrt(sim.rng.randf());
             const V2 p = sim.nav.snap_free(V2(std::cos(a) * r, 14.0 + std::sin(a) * r));
             zk::Agent* c = sim.spawn_agent(false, p, zk::yaw_to(p, V2(0.0, 0.0)));
             sim.cro->init_protester(c, false);
@@ -58,6 +60,37 @@ void BM_StepFourTimesCrowd(benchmark::State& state) {
     state.counters["agents"] = static_cast<double>(b.sim.agents.size());
 }
 BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// Median tick of stage 14 at 1x, 4x and 16x its crowd cap. Argument 0: constant density (the
+// fill radius grows with the square root of the crowd); 1: packed (every crowd in the same 10 m).
+// Prints each median and the ratios 4x/1x and 16x/1x; linear cost gives 4 and 16.
+void BM_CrowdScaling(benchmark::State& state) {
+    const bool packed = state.range(0) != 0;
+    constexpr int MULS[3] = {1, 4, 16};
+    constexpr int TICKS = 600;
+    double med[3] = {0.0, 0.0, 0.0};
+    for (auto _ : state) {
+        for (int m = 0; m < 3; ++m) {
+            FullBattle b(14, MULS[m], packed ? 10.0 : 10.0 * std::sqrt(static_cast<double>(MULS[m])));
+            std::vector<double> us;
+            us.reserve(TICKS);
+            for (int t = 0; t < TICKS; ++t) {
+                const auto a = std::chrono::steady_clock::now();
+                b.sim.step(GC::DT);
+                const auto e = std::chrono::steady_clock::now();
+                us.push_back(std::chrono::duration<double, std::micro>(e - a).count());
+            }
+            std::nth_element(us.begin(), us.begin() + TICKS / 2, us.end());
+            med[m] = us[TICKS / 2];
+        }
+    }
+    state.counters["x1_us"] = med[0];
+    state.counters["x4_us"] = med[1];
+    state.counters["x16_us"] = med[2];
+    state.counters["r4"] = med[1] / med[0];
+    state.counters["r16"] = med[2] / med[0];
+}
+BENCHMARK(BM_CrowdScaling)->ArgName("packed")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 232 x 248 cells: a 116 m x 124 m district at 0.5 m cells.
 constexpr int GW = 232, GH = 248;

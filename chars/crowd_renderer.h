@@ -201,6 +201,7 @@ private:
     void cull();
     void rebuild();
     void fill_group(Group& g);
+    void fit_bounds();
 
     engine::RenderWorld* _world;
     const engine::Camera3D* _camera = nullptr;

@@ -83,8 +83,33 @@ void CrowdRenderer::cull() {
             changed = true;
         }
     }
-    _cull_usec_max = std::max(_cull_usec_max, usec_since(t0));
+    const double pass = usec_since(t0);
     if (changed) rebuild();
+    const auto t1 = std::chrono::steady_clock::now();
+    fit_bounds();
+    _cull_usec_max = std::max(_cull_usec_max, pass + usec_since(t1));
+}
+
+// Each group's bounds hug its members' culling spheres as of this cull, so a shadow cascade
+// skips the groups with no member inside it. Members move little before the next cull, which
+// the culling margin covers, as it does for the view.
+void CrowdRenderer::fit_bounds() {
+    const float r = cull_radius + CULL_MARGIN;
+    const glm::vec3 lift(0.0f, CENTRE_HEIGHT, 0.0f), grow(r);
+    auto fit = [&](Group& g) {
+        if (!g.inst || g.members.empty()) return;
+        engine::Aabb b;
+        for (int id : g.members) {
+            const glm::vec3 c = _slots[static_cast<size_t>(id)].pos + lift;
+            b.grow(c - grow);
+            b.grow(c + grow);
+        }
+        g.inst->multimesh->set_custom_aabb(b);
+    };
+    for (auto& k : _kinds)
+        if (k)
+            for (Group& g : k->groups) fit(g);
+    fit(_blob);
 }
 
 void CrowdRenderer::rebuild() {

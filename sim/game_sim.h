@@ -280,6 +280,17 @@ private:
     double _hud_t = 0.0;
     bool _any_gone = false;
     std::vector<uint8_t> _sep_flags;        // separation pass flags per agent index
+    // The separation pass's copy of the index laid out for its pair loop: the bodies of each cell
+    // side by side, highest index first (the order of the cell's chain), with their positions.
+    struct SepBody {
+        int i;
+        float x, z;
+        bool movable;
+    };
+    std::vector<SepBody> _sep_bodies;
+    std::vector<int> _sep_start, _sep_count;  // per cell of the index (valid where a chain starts)
+    std::vector<int> _sep_cells;              // cells holding a chain this pass
+    std::vector<int> _sep_slot;               // per agent index: its place in _sep_bodies
 
     // ---------------------------------------------------------------- animation state
     // Clip data of one side: the event dictionary and the numbers the tick reads from it.

@@ -30,6 +30,13 @@ void GameSim::separation() {
     std::vector<int>& nxt = hash.nxt;
     std::vector<float>& px = hash.px;
     std::vector<float>& pz = hash.pz;
+    const size_t cells = head.size();
+    if (_sep_start.size() < cells) {
+        _sep_start.resize(cells);
+        _sep_count.resize(cells);
+    }
+    if (_sep_slot.size() < _sep_flags.size()) _sep_slot.resize(_sep_flags.size());
+    _sep_cells.clear();
 
     // 2. Index every standing agent and set its flags.
     const int64_t third = tick / 2;
@@ -43,8 +50,14 @@ void GameSim::separation() {
         px[u] = static_cast<float>(a->pos.x);
         pz[u] = static_cast<float>(a->pos.y);
         const int c = hash.cell_index(a->pos.x, a->pos.y);
-        nxt[u] = head[static_cast<size_t>(c)];
-        head[static_cast<size_t>(c)] = i;
+        const size_t cc = static_cast<size_t>(c);
+        if (head[cc] < 0) {
+            _sep_count[cc] = 0;
+            _sep_cells.push_back(c);
+        }
+        ++_sep_count[cc];
+        nxt[u] = head[cc];
+        head[cc] = i;
         uint8_t f = F_INDEXED;
         if (!in_arrest(a)) {
             f |= F_MOVABLE;
@@ -54,25 +67,46 @@ void GameSim::separation() {
         _sep_flags[u] = f;
     }
 
+    // The pair loop reads each cell's bodies from one run of memory, in chain order.
+    int placed = 0;
+    for (const int c : _sep_cells) {
+        const size_t cc = static_cast<size_t>(c);
+        _sep_start[cc] = placed;
+        placed += _sep_count[cc];
+    }
+    if (_sep_bodies.size() < static_cast<size_t>(placed)) _sep_bodies.resize(static_cast<size_t>(placed));
+    for (const int c : _sep_cells) {
+        int slot = _sep_start[static_cast<size_t>(c)];
+        for (int i = head[static_cast<size_t>(c)]; i >= 0; i = nxt[static_cast<size_t>(i)], ++slot) {
+            const size_t u = static_cast<size_t>(i);
+            _sep_bodies[static_cast<size_t>(slot)] = {i, px[u], pz[u], (_sep_flags[u] & F_MOVABLE) != 0};
+            _sep_slot[u] = slot;
+        }
+    }
+
     // 3. Each active agent pushes the higher-indexed movable bodies it overlaps, half each.
     const double d2max = GC::SEP_D * GC::SEP_D;
+    SepBody* bodies = _sep_bodies.data();
     for (int ci = 0; ci < n; ++ci) {
         const size_t cu = static_cast<size_t>(ci);
         if (!(_sep_flags[cu] & F_ACTIVE)) continue;
-        double x = px[cu], z = pz[cu];
+        SepBody& self = bodies[_sep_slot[cu]];
+        double x = self.x, z = self.z;
         const int k0 = hash.cell_x(x - GC::SEP_D), k1 = hash.cell_x(x + GC::SEP_D);
         const int j0 = hash.cell_z(z - GC::SEP_D), j1 = hash.cell_z(z + GC::SEP_D);
         int overlaps = 0;
         for (int j = j0; j <= j1 && overlaps < MAX_OVERLAPS; ++j) {
             for (int k = k0; k <= k1 && overlaps < MAX_OVERLAPS; ++k) {
-                for (int i = head[static_cast<size_t>(j * hash.w + k)]; i >= 0 && overlaps < MAX_OVERLAPS;
-                     i = nxt[static_cast<size_t>(i)]) {
-                    // Chains were linked in increasing index order, so they run newest (highest)
-                    // first: past ci only lower indices follow, and those are never pushed by ci.
-                    if (i <= ci) break;
-                    const size_t u = static_cast<size_t>(i);
-                    if (!(_sep_flags[u] & F_MOVABLE)) continue;
-                    const double dx = px[u] - x, dz = pz[u] - z;
+                const size_t cc = static_cast<size_t>(j * hash.w + k);
+                if (head[cc] < 0) continue;
+                SepBody* b = bodies + _sep_start[cc];
+                SepBody* const end = b + _sep_count[cc];
+                for (; b != end && overlaps < MAX_OVERLAPS; ++b) {
+                    // Cells run highest index first: past ci only lower indices follow, and
+                    // those are never pushed by ci.
+                    if (b->i <= ci) break;
+                    if (!b->movable) continue;
+                    const double dx = b->x - x, dz = b->z - z;
                     const double dd = dx * dx + dz * dz;
                     if (!(dd < d2max)) continue;
                     ++overlaps;
@@ -88,15 +122,20 @@ void GameSim::separation() {
                     const double push = (GC::SEP_D - d) * 0.5;
                     x -= dir.x * push;
                     z -= dir.y * push;
-                    px[u] = static_cast<float>(px[u] + dir.x * push);
-                    pz[u] = static_cast<float>(pz[u] + dir.y * push);
-                    _sep_flags[u] |= F_RESOLVE;
+                    b->x = static_cast<float>(b->x + dir.x * push);
+                    b->z = static_cast<float>(b->z + dir.y * push);
+                    _sep_flags[static_cast<size_t>(b->i)] |= F_RESOLVE;
                     _sep_flags[cu] |= F_RESOLVE;
                 }
             }
         }
-        px[cu] = static_cast<float>(x);
-        pz[cu] = static_cast<float>(z);
+        self.x = static_cast<float>(x);
+        self.z = static_cast<float>(z);
+    }
+    for (int s = 0; s < placed; ++s) {
+        const SepBody& b = bodies[s];
+        px[static_cast<size_t>(b.i)] = b.x;
+        pz[static_cast<size_t>(b.i)] = b.z;
     }
 
     // 4. Moved and pushed bodies are resolved against the obstacles and kept in bounds.

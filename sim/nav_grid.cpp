@@ -118,7 +118,7 @@ void NavGrid::rebuild() {
             for (int k = k0; k <= k1; ++k) buckets[static_cast<size_t>(j * bw + k)].push_back(i);
     }
     rasterise(false);
-    walk.label_regions();
+    walk.prepare();
     wide_ready = false;
 }
 

@@ -119,6 +119,11 @@ void GridAStar::label_regions() {
     _regions_valid = true;
 }
 
+void GridAStar::prepare() {
+    if (!_regions_valid) label_regions();
+    if (!_jump_valid) build_jump_table();
+}
+
 bool GridAStar::connected(int a, int b) const {
     const int n = _w * _h;
     if (a < 0 || b < 0 || a >= n || b >= n) return false;

@@ -37,6 +37,10 @@ public:
     // Both cells free and in one region; only valid after label_regions since the last change.
     bool connected(int a, int b) const;
 
+    // Labels the regions and builds the jump-point table now, so that the first search after a
+    // change of the grid does not pay for them.
+    void prepare();
+
     // Cell path from start to goal inclusive into out (cleared first). Returns false with an
     // empty path when the start is solid or off the grid. partial is set when the path ends short
     // of the goal (only possible with allow_partial; without it a short path is returned empty).

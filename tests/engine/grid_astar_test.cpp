@@ -123,5 +123,24 @@ TEST(GridAStar, JumpPointsFindPathsAsShortAsThePlainSearch) {
     }
 }
 
+// Tables built ahead of the first search are dropped by a later change: a wall raised after
+// prepare() is walked around, not through.
+TEST(GridAStar, PreparedTablesFollowLaterChanges) {
+    GridAStar g = grid_from({
+        ".........",
+        ".........",
+        ".........",
+    });
+    g.prepare();
+    std::vector<int> path;
+    ASSERT_TRUE(g.search(g.index(0, 1), g.index(8, 1), path, false));
+    EXPECT_EQ(path.size(), 9u);
+    for (int j = 0; j < 2; ++j) g.set_solid(g.index(4, j), true);
+    g.prepare();
+    ASSERT_TRUE(g.search(g.index(0, 1), g.index(8, 1), path, false));
+    for (int c : path) EXPECT_FALSE(g.is_solid(c)) << c;
+    EXPECT_EQ(path_cost(g, path), 6 * GridAStar::STEP + 2 * GridAStar::DIAG);
+}
+
 }  // namespace
 }  // namespace zk::engine
