@@ -116,46 +116,41 @@ TEST(Campaign, RanksByPoints) {
     EXPECT_EQ(Campaign::rank_of(7000).fa, "ماندگار");
 }
 
+// The stages' force records, worked out from the stage table (difficulty tier, minutes).
 TEST(Campaign, ForceAllocations) {
     Fixture f;
+    struct Row {
+        int id, time, sites, squads, officers, fire, teargas, smoke, water_cannon, drone;
+        double hard;
+    };
+    for (const Row& r : {Row{1, 4, 1, 2, 12, 3, 2, 2, 0, 0, 1.0}, Row{2, 5, 2, 3, 18, 3, 2, 2, 0, 1, 1.08},
+                         Row{14, 10, 3, 3, 18, 2, 1, 1, 1, 1, 2.04}}) {
+        SCOPED_TRACE(r.id);
+        const ForceAlloc a = f.camp->loadout(r.id);
+        EXPECT_EQ(a.time, r.time);
+        EXPECT_EQ(a.sites, r.sites);
+        EXPECT_EQ(a.squads, r.squads);
+        EXPECT_EQ(a.officers, r.officers);
+        EXPECT_EQ(a.fire, r.fire);
+        EXPECT_EQ(a.teargas, r.teargas);
+        EXPECT_EQ(a.smoke, r.smoke);
+        EXPECT_EQ(a.water_cannon, r.water_cannon);
+        EXPECT_EQ(a.drone, r.drone);
+        EXPECT_DOUBLE_EQ(a.hard, r.hard);
+        EXPECT_FALSE(a.bang);
+    }
     const ForceAlloc a1 = f.camp->loadout(1);
-    EXPECT_EQ(a1.time, 4);
-    EXPECT_EQ(a1.sites, 1);
-    EXPECT_EQ(a1.squads, 2);
-    EXPECT_EQ(a1.officers, 12);
-    EXPECT_EQ(a1.fire, 3);
-    EXPECT_EQ(a1.teargas, 2);
-    EXPECT_EQ(a1.smoke, 2);
-    EXPECT_EQ(a1.water_cannon, 0);
-    EXPECT_EQ(a1.drone, 0);
-    EXPECT_DOUBLE_EQ(a1.hard, 1.0);
     EXPECT_FALSE(a1.site_names);
     EXPECT_FALSE(a1.spawns);
-    EXPECT_FALSE(a1.bang);
     EXPECT_TRUE(a1.to_json()["siteNames"].is_null());
 
     const ForceAlloc a2 = f.camp->loadout(2);
-    EXPECT_EQ(a2.time, 5);
-    EXPECT_EQ(a2.sites, 2);
-    EXPECT_EQ(a2.squads, 3);
-    EXPECT_EQ(a2.officers, 18);
-    EXPECT_EQ(a2.drone, 1);
-    EXPECT_EQ(a2.water_cannon, 0);
-    EXPECT_DOUBLE_EQ(a2.hard, 1.08);
     ASSERT_TRUE(a2.site_names);
     EXPECT_EQ(*a2.site_names, (std::vector<std::string>{"ساختمان گمرک", "پایانهٔ مسافری", "محوطهٔ کانتینرها"}));
     ASSERT_TRUE(a2.spawns);
     ASSERT_EQ(a2.spawns->size(), 4u);
     EXPECT_EQ((*a2.spawns)[2], V2(-46, 48));
-
-    const ForceAlloc a14 = f.camp->loadout(14);
-    EXPECT_EQ(a14.fire, 2);
-    EXPECT_EQ(a14.teargas, 1);
-    EXPECT_EQ(a14.smoke, 1);
-    EXPECT_DOUBLE_EQ(a14.hard, 2.04);
-    EXPECT_EQ(a14.water_cannon, 1);
-    EXPECT_EQ(a14.sites, 3);
-    EXPECT_EQ(f.camp->loadout(99).hard, a14.hard);
+    EXPECT_EQ(f.camp->loadout(99).hard, f.camp->loadout(14).hard);
 }
 
 TEST(Campaign, StagesAreClampedAndWearTheirLooks) {

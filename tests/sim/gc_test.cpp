@@ -52,32 +52,18 @@ TEST(GC, FormationWidths) {
         EXPECT_NEAR(GC::formation_width(c.type, c.n), c.w, 1e-12) << c.type.str() << c.n;
 }
 
+// Within the campaign's fourteen stages the fallback records agree with the campaign's (checked
+// where both are seen, in the campaign source's tests); past them the table's default row and the
+// rising hardness hold.
 TEST(GC, FallbackLoadouts) {
-    const ForceAllocation s1 = GC::fallback_loadout(1);
-    EXPECT_EQ(s1.time, 4);
-    EXPECT_EQ(s1.sites, 1);
-    EXPECT_EQ(s1.squads, 2);
-    EXPECT_EQ(s1.officers, 12);
-    EXPECT_EQ(s1.fire, 3);
-    EXPECT_EQ(s1.teargas, 2);
-    EXPECT_EQ(s1.smoke, 2);
-    EXPECT_EQ(s1.bang, 3);
-    EXPECT_EQ(s1.waterCannon, 0);
-    EXPECT_DOUBLE_EQ(s1.hard, 1.0);
-    const ForceAllocation s12 = GC::fallback_loadout(12);
-    EXPECT_EQ(s12.time, 10);
-    EXPECT_EQ(s12.sites, 3);
-    EXPECT_EQ(s12.fire, 2);
-    EXPECT_EQ(s12.teargas, 1);
-    EXPECT_EQ(s12.smoke, 1);
-    EXPECT_EQ(s12.waterCannon, 1);
-    EXPECT_NEAR(s12.hard, 1.88, 1e-12);
     const ForceAllocation s20 = GC::fallback_loadout(20);
     EXPECT_EQ(s20.time, 4);
     EXPECT_EQ(s20.sites, 3);
     EXPECT_EQ(s20.squads, 3);
+    EXPECT_EQ(s20.fire, 3);
+    EXPECT_EQ(s20.teargas, 2);
     EXPECT_NEAR(s20.hard, 2.52, 1e-12);
-    EXPECT_EQ(GC::fallback_loadout(2).sites, 2);
+    EXPECT_EQ(GC::fallback_loadout(1).bang, 3);
 }
 
 TEST(GC, NamesClipsAndAngles) {

@@ -27,61 +27,69 @@ int good_spots(const OpsCtl& ops) {
     return n;
 }
 
-TEST(OpsClosure, LayoutRunsAcrossTheStreetAndRotates) {
-    Battle b;
-    b.clear_field();
-    street(b, 5.0);
-    OpsCtl& ops = *b.sim.ops;
-    ASSERT_TRUE(ops.use_op(nm::road_closed));
-    EXPECT_TRUE(ops.placing);
-    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
+// Across streets of several widths: the five spots 2.2 m apart run across the street, those
+// within the walls' clearance are rejected, and fewer than two good spots refuse the commit with
+// a warning, leaving the tool open and the operation ready.
+TEST(OpsClosure, GoodSpotsAcrossTheStreetDecideTheCommit) {
+    struct Case {
+        double half_width;
+        int good;        // across the street
+        int good_along;  // rotated a quarter turn, along it
+    };
+    for (const Case& c : {Case{5.0, 3, 5}, Case{1.5, 1, 5}, Case{8.0, 5, 5}}) {
+        SCOPED_TRACE(c.half_width);
+        Battle b;
+        b.clear_field();
+        street(b, c.half_width);
+        OpsCtl& ops = *b.sim.ops;
+        ASSERT_TRUE(ops.use_op(nm::road_closed));
+        EXPECT_TRUE(ops.placing);
+        EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
 
-    ops.layout_placing(V2(0.0, 0.0));
-    ASSERT_EQ(ops.place_pts.size(), 5u);
-    EXPECT_DOUBLE_EQ(ops.place_yaw, 0.0);
-    EXPECT_DOUBLE_EQ(ops.place_pts[0].x, -4.4);
-    EXPECT_DOUBLE_EQ(ops.place_pts[4].x, 4.4);
-    EXPECT_DOUBLE_EQ(ops.place_pts[4].z, 0.0);
-    // In a 10 m street the outer spots touch the walls' clearance and are rejected
-    EXPECT_EQ(ops.place_pts[0].flag, 0);
-    EXPECT_EQ(ops.place_pts[4].flag, 0);
-    EXPECT_EQ(good_spots(ops), 3);
-    EXPECT_TRUE(ops.place_ok);
+        ops.layout_placing(V2(0.0, 0.0));
+        ASSERT_EQ(ops.place_pts.size(), 5u);
+        EXPECT_DOUBLE_EQ(ops.place_yaw, 0.0);
+        EXPECT_DOUBLE_EQ(ops.place_pts[0].x, -4.4);
+        EXPECT_DOUBLE_EQ(ops.place_pts[4].x, 4.4);
+        EXPECT_DOUBLE_EQ(ops.place_pts[4].z, 0.0);
+        EXPECT_EQ(good_spots(ops), c.good);
+        EXPECT_EQ(ops.place_ok, c.good >= 2);
+        // The outer spots are the ones rejected first
+        if (c.good < 5) {
+            EXPECT_EQ(ops.place_pts[0].flag, 0);
+            EXPECT_EQ(ops.place_pts[4].flag, 0);
+        }
 
-    ops.rotate_placing();
-    EXPECT_DOUBLE_EQ(ops.place_yaw, PI / 2);
-    EXPECT_DOUBLE_EQ(ops.place_pts[0].z, -4.4);
-    EXPECT_EQ(good_spots(ops), 5);
-    ops.rotate_placing();
-    EXPECT_DOUBLE_EQ(ops.place_yaw, 0.0);
-    EXPECT_EQ(good_spots(ops), 3);
+        ops.rotate_placing();
+        EXPECT_DOUBLE_EQ(ops.place_yaw, PI / 2);
+        EXPECT_DOUBLE_EQ(ops.place_pts[0].z, -4.4);
+        EXPECT_EQ(good_spots(ops), c.good_along);
+        ops.rotate_placing();
+        EXPECT_DOUBLE_EQ(ops.place_yaw, 0.0);
+        EXPECT_EQ(good_spots(ops), c.good);
+
+        if (c.good >= 2) continue;  // a good commit is followed below
+        const int warned = b.audio.count("ui_warning");
+        ops.commit_placing();
+        EXPECT_EQ(b.audio.count("ui_warning"), warned + 1);
+        EXPECT_TRUE(ops.placing);
+        EXPECT_TRUE(ops.props.empty());
+        EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
+    }
 }
 
-TEST(OpsClosure, FewerThanTwoGoodSpotsRefusesTheCommit) {
-    Battle b;
+// A 10 m street with site A out of reach and site B site_x along x from the middle spot.
+void street_before_site_b(Battle& b, double site_x) {
     b.clear_field();
-    street(b, 1.5);
-    OpsCtl& ops = *b.sim.ops;
-    ASSERT_TRUE(ops.use_op(nm::road_closed));
-    ops.layout_placing(V2(0.0, 0.0));
-    EXPECT_EQ(good_spots(ops), 1);
-    EXPECT_FALSE(ops.place_ok);
-    const int warned = b.audio.count("ui_warning");
-    ops.commit_placing();
-    EXPECT_EQ(b.audio.count("ui_warning"), warned + 1);
-    EXPECT_TRUE(ops.placing);
-    EXPECT_TRUE(ops.props.empty());
-    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
+    street(b, 5.0);
+    b.sim.sites[0].p = V2(40.0, 40.0);
+    b.sim.sites[1].p = V2(site_x, 0.0);
 }
 
 TEST(OpsClosure, CommitBuildsBarriersAtTheGoodSpotsForSixtySeconds) {
     Battle b;
-    b.clear_field();
-    street(b, 5.0);
+    street_before_site_b(b, 13.5);  // the middle good spot (0, 0) lies 13.5 m from site B
     OpsCtl& ops = *b.sim.ops;
-    // The middle good spot (0, 0) lies 13.5 m from site B; site A is moved out of reach
-    b.sim.sites[0].p = V2(40.0, 40.0);
-    b.sim.sites[1].p = V2(13.5, 0.0);
     std::vector<std::string> notes;
     b.sim.note.connect([&](std::string, std::string en) { notes.push_back(std::move(en)); });
     std::vector<std::string> hints;
@@ -125,10 +133,7 @@ TEST(OpsClosure, ASiteWithoutAnEnglishNameIsNamedThroughTheObjectivesWhateverIts
     for (const Case& c : {Case{telecom.substr(0, 2) + "\u200c" + telecom.substr(2), GC::OBJECTIVES[1].name_en},
                           Case{"میدان تازه", "میدان تازه"}}) {
         Battle b;
-        b.clear_field();
-        street(b, 5.0);
-        b.sim.sites[0].p = V2(40.0, 40.0);
-        b.sim.sites[1].p = V2(10.0, 0.0);
+        street_before_site_b(b, 10.0);
         b.sim.sites[1].name = c.name_fa;
         b.sim.sites[1].name_en.clear();
         std::vector<std::string> fa, en;

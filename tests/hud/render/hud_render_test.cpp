@@ -12,22 +12,40 @@
 #include "engine/ui/ui_renderer.h"
 #include "engine/ui/viewport.h"
 #include "hud/game_hud.h"
+#include "hud/op_row.h"
+#include "hud/squad_card.h"
 #include "hud/tr.h"
 #include "services/i18n.h"
 #include "services/service_lookup.h"
 #include "tests/engine/render/gl_fixture.h"
 #include "tests/hud/hud_fixture.h"
+#include "tests/meta/render/page_probe.h"
 
 namespace zk {
 namespace {
 
 constexpr int PW = 1240, PH = 700;
 
+// The open squad card's title ink against its text column (from 10 px in to the portrait's
+// 86 px): the gaps left of the first and right of the last bright column.
+std::pair<float, float> card_title_gaps(const engine::Image& img, const GameHud& hud) {
+    const SquadCard* open = nullptr;
+    for (const auto& [sq, card] : hud._cards)
+        if (card->open) open = card;
+    EXPECT_TRUE(open);
+    if (!open) return {0.0f, 0.0f};
+    const engine::Rect2 r = test::on_page(open);
+    const engine::Rect2 col(r.pos.x + 10, r.pos.y + 8, r.size.x - 96, 18);
+    const auto [lo, hi] = test::ink_span(img, col, 0.6f);
+    EXPECT_LE(lo, hi) << "no title ink on the open card";
+    return {lo - col.pos.x, col.end().x - 1 - hi};
+}
+
 class HudRender : public engine::test::GlFixture {
 protected:
     void SetUp() override {
         GlFixture::SetUp();
-        engine::Resources::set_roots({ZK_SOURCE_DIR});
+        engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});  // the generated icons and portraits
         engine::TargetDesc d;
         d.w = PW;
         d.h = PH;
@@ -98,6 +116,10 @@ TEST_F(HudRender, BattleHudOverARunningBattle) {
     const float dial_x = hud->top_layer->position().x + hud->top->left_wing() + 36;
     // The countdown ring starts at the top of the dial.
     EXPECT_TRUE(near(img.get_pixel(static_cast<int>(dial_x), 46 - 32), HudStyle::TEAL)) << "no dial ring";
+    // Persian: the open card's title hugs the right of its column.
+    const auto [left, right] = card_title_gaps(img, *hud);
+    EXPECT_LT(right, 4.0f);
+    EXPECT_GT(left, right + 10.0f);
 }
 
 TEST_F(HudRender, EnglishHudReadsLeftToRight) {
@@ -109,6 +131,10 @@ TEST_F(HudRender, EnglishHudReadsLeftToRight) {
     set_main_tree(nullptr);
     save(img, "hud_en.png");
     EXPECT_EQ(hud->ops_tab->tooltip_text, "Special operations");
+    // The open card's "Squad N · name" starts at the left of its column, short of the right.
+    const auto [left, right] = card_title_gaps(img, *hud);
+    EXPECT_LT(left, 4.0f);
+    EXPECT_GT(right, left + 10.0f);
 }
 
 }  // namespace
@@ -137,6 +163,37 @@ TEST_F(HudRender, OperationsPanelAndIdentificationFeed) {
     save(img, "hud_ops.png");
     EXPECT_TRUE(hud->ops_panel->is_visible());
     EXPECT_TRUE(hud->id_feed->is_visible());
+
+    // Every operation row inside the scroll view is drawn: its title's bright ink, its icon
+    // (lit pixels in the ring's disc, not the dark backing alone) and its state ring, teal when
+    // ready. Rows under the identification feed are left out.
+    const engine::Rect2 view = test::on_page(hud->ops_scroll), feed = test::on_page(hud->id_feed);
+    auto near = [](glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.15f; };
+    int seen = 0;
+    bool teal = false;
+    for (const auto& [id, row] : hud->_op_rows) {
+        const engine::Rect2 r = test::on_page(row);
+        if (r.pos.y < view.pos.y || r.end().y > view.end().y) continue;
+        if (r.pos.y < feed.end().y && r.end().y > feed.pos.y && r.pos.x < feed.end().x) continue;  // under the feed
+        ++seen;
+        const auto [lo, hi] = test::ink_span(img, engine::Rect2(r.pos.x + 84, r.pos.y + 10, r.size.x - 160, 18), 0.75f);
+        EXPECT_LE(lo, hi) << id.str() << ": no title";
+        const glm::vec2 rc(r.end().x - 38, r.pos.y + r.size.y * 0.5f);
+        int lit = 0;
+        for (int y = -14; y <= 14; y += 2)
+            for (int x = -14; x <= 14; x += 2)
+                lit += engine::test::luma(img.get_pixel(int(rc.x) + x, int(rc.y) + y)) > 0.25f ? 1 : 0;
+        EXPECT_GT(lit, 10) << id.str() << ": no icon";
+        // The ring's top, where a started ring begins.
+        glm::vec4 top(0);
+        for (int dy = -27; dy <= -23; ++dy) {
+            const glm::vec4 c = img.get_pixel(int(rc.x), int(rc.y) + dy);
+            if (engine::test::luma(c) > engine::test::luma(top)) top = c;
+        }
+        teal = teal || near(top, hex("#19d3c0"));
+    }
+    EXPECT_GE(seen, 2) << "the panel shows its rows";
+    EXPECT_TRUE(teal) << "a ready operation rings teal";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "sim/scene/drone_model.h"
 #include "sim/scene/truck_model.h"
 #include "tests/engine/render/gl_fixture.h"
+#include "tests/meta/render/page_probe.h"
 
 namespace zk {
 namespace {
@@ -93,6 +94,31 @@ TEST_F(ArmoryRender, EnglishTruckAndWeaponsTabs) {
     save(truck, "armory_en_truck.png");
     EXPECT_LT(arm->option_list()->global_position().x, PW * 0.5f);
     EXPECT_NE(arm->preview()->part("body"), nullptr);
+    // The preview shows the truck: a good share of its middle differs from the backdrop seen at
+    // the box's corner.
+    auto* box = dynamic_cast<engine::Control*>(arm->sheet()->find_child("PreviewBox", true));
+    ASSERT_NE(box, nullptr);
+    const engine::Rect2 pr = test::on_page(box);
+    const glm::vec4 backdrop = truck.get_pixel(static_cast<int>(pr.pos.x + 4), static_cast<int>(pr.pos.y + 4));
+    int body = 0, samples = 0;
+    for (float v = 0.2f; v < 0.8f; v += 0.02f)
+        for (float u = 0.2f; u < 0.8f; u += 0.02f, ++samples) {
+            const glm::vec4 c = truck.get_pixel(static_cast<int>(pr.pos.x + u * pr.size.x),
+                                                static_cast<int>(pr.pos.y + v * pr.size.y));
+            body += glm::length(glm::vec3(c) - glm::vec3(backdrop)) > 0.12f ? 1 : 0;
+        }
+    EXPECT_GT(body * 10, samples) << "the truck fills part of the preview";
+    // The tabs' labels read from the left: ink from beside the row's left edge, ending well short
+    // of its right.
+    for (const char* tab : {"ArmoryTab_truck", "ArmoryTab_drone"}) {
+        auto* t = dynamic_cast<engine::Control*>(arm->find_child(tab, true));
+        ASSERT_NE(t, nullptr) << tab;
+        const engine::Rect2 tr = test::on_page(t);
+        const auto [lo, hi] = test::ink_span(truck, engine::Rect2(tr.pos.x + 4, tr.pos.y + 6, tr.size.x - 8, tr.size.y - 12), 0.7f);
+        ASSERT_LE(lo, hi) << tab << ": no label ink";
+        EXPECT_LT(lo - tr.pos.x, tr.size.x * 0.2f) << tab;
+        EXPECT_LT(hi - tr.pos.x, tr.size.x * 0.55f) << tab;
+    }
     arm->set_tab("weapons");
     const engine::Image weapons = shot(10);
     save(weapons, "armory_en_weapons.png");

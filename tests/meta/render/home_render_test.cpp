@@ -15,6 +15,7 @@
 #include "services/service_lookup.h"
 #include "services/services.h"
 #include "tests/engine/render/gl_fixture.h"
+#include "tests/meta/render/page_probe.h"
 
 // The system GL driver keeps a few allocations until exit (system libraries only).
 extern "C" const char* __lsan_default_options() { return "suppressions=" ZK_SOURCE_DIR "/tests/lsan_system_gl.supp"; }
@@ -104,31 +105,103 @@ TEST_F(HomeRender, EnglishHomeAndALockedCard) {
     EXPECT_LT(px.g, 0.5f);
 }
 
+// The pixels of r that are teal: green and blue well over red.
+int teal_pixels(const engine::Image& img, const engine::Rect2& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.end().y); ++y)
+        for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.end().x); ++x) {
+            const glm::vec4 c = img.get_pixel(x, y);
+            n += c.g > c.r + 0.2f && c.b > c.r + 0.15f ? 1 : 0;
+        }
+    return n;
+}
+
+// The first control named name under the modal layer, or null.
+const engine::Control* in_modal(const Home* home, const char* name) {
+    return dynamic_cast<const engine::Control*>(home->modal_layer->find_child(name));
+}
+
+// The dossier: the pressed tab is lit teal, the other two are not, and the tab's own sheet is
+// drawn: a named part of its body carries bright ink.
 TEST_F(HomeRender, DossierTabs) {
     svc.campaign->finish(1, StageResult{1, 1, 0});
     Home* home = open_home();
     shot(2);
-    home->modal("file");
-    save(shot(20), "home_dossier_rec_fa.png");
-    home->dz_tab = "med";
-    home->modal("file", true);
-    save(shot(6), "home_dossier_med_fa.png");
-    svc.i18n->set_lang("en");
-    home->dz_tab = "dec";
-    home->modal("file", true);
-    save(shot(6), "home_dossier_dec_en.png");
-    EXPECT_EQ(home->modal_kind, "file");
+    struct Case {
+        const char* tab;
+        const char* lang;
+        const char* part;  // a control only that tab's body holds
+        bool row;          // probe the part's row (a medal's: the stage number and city)
+        int frames;
+    };
+    const Case cases[] = {{"rec", "fa", "TileValue", false, 20}, {"med", "fa", "MedalOn", true, 6},
+                          {"dec", "en", "MeterValue", false, 6}, {"rec", "en", "TileValue", false, 6}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.tab) + " " + k.lang);
+        svc.i18n->set_lang(k.lang);
+        home->dz_tab = k.tab;
+        home->modal("file", true);
+        const engine::Image img = shot(k.frames);
+        save(img, std::string("home_dossier_") + k.tab + "_" + k.lang + ".png");
+        EXPECT_EQ(home->modal_kind, "file");
+        const engine::Control* on = in_modal(home, "DzTabOn");
+        ASSERT_TRUE(on);
+        const int lit = teal_pixels(img, test::on_page(on));
+        EXPECT_GT(lit, 40) << "the active tab is lit";
+        const engine::Node* strip = on->get_parent();
+        for (size_t i = 0; i < strip->child_count(); ++i) {
+            const auto* b = dynamic_cast<const engine::Control*>(strip->child(i));
+            if (b && b != on) {
+                EXPECT_LT(teal_pixels(img, test::on_page(b)) * 3, lit) << "an idle tab is lit";
+            }
+        }
+        const engine::Control* part = in_modal(home, k.part);
+        ASSERT_TRUE(part) << k.part;
+        if (k.row) part = dynamic_cast<const engine::Control*>(part->get_parent());
+        ASSERT_TRUE(part);
+        const auto [lo, hi] = test::ink_span(img, test::on_page(part), 0.6f);
+        EXPECT_LE(lo, hi) << k.part << " has no ink";
+    }
 }
 
+// A sheet's title reads from the side the language starts on, and its body is drawn.
 TEST_F(HomeRender, UnitsAndBriefSheets) {
     Home* home = open_home();
     shot(2);
+    const auto title_gaps = [&](const engine::Image& img) {
+        const engine::Control* t = in_modal(home, "SheetTitle");
+        EXPECT_TRUE(t);
+        if (!t) return std::pair<float, float>{0, 0};
+        // The title's own row across the width of its column.
+        const engine::Rect2 col = test::on_page(dynamic_cast<const engine::Control*>(t->get_parent()));
+        const engine::Rect2 own = test::on_page(t);
+        const engine::Rect2 r(col.pos.x, own.pos.y, col.size.x, own.size.y);
+        const auto [lo, hi] = test::ink_span(img, r, 0.75f);
+        EXPECT_LE(lo, hi) << "no title ink";
+        return std::pair<float, float>{lo - r.pos.x, r.end().x - 1 - hi};
+    };
     home->modal("units");
-    save(shot(20), "home_units_fa.png");
+    const engine::Image units = shot(20);
+    save(units, "home_units_fa.png");
+    const auto [fl, fr] = title_gaps(units);
+    EXPECT_LT(fr, fl) << "the Persian title stands at the right";
+    const engine::Control* sheet = in_modal(home, "Sheet");
+    ASSERT_TRUE(sheet);
+    const engine::Rect2 sr = test::on_page(sheet);
+    const auto [blo, bhi] = test::ink_span(units, engine::Rect2(sr.pos.x, sr.pos.y + 90, sr.size.x, sr.size.y - 100), 0.6f);
+    EXPECT_LT(blo, bhi) << "the force cards carry ink";
+
     svc.i18n->set_lang("en");
     home->modal("brief");
-    save(shot(20), "home_brief_en.png");
+    const engine::Image brief = shot(20);
+    save(brief, "home_brief_en.png");
     EXPECT_EQ(home->modal_kind, "brief");
+    const auto [el, er] = title_gaps(brief);
+    EXPECT_LT(el, er) << "the English title stands at the left";
+    const engine::Control* fact = in_modal(home, "Fact");
+    ASSERT_TRUE(fact);
+    const auto [flo, fhi] = test::ink_span(brief, test::on_page(fact), 0.6f);
+    EXPECT_LE(flo, fhi) << "the stage facts are drawn";
 }
 
 }  // namespace

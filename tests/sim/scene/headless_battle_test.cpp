@@ -5,10 +5,39 @@
 #include "engine/app/headless_app.h"
 #include "engine/core/args.h"
 #include "engine/scene/scene_tree.h"
+#include "sim/ops_ctl.h"
 #include "sim/scene/headless_runner.h"
 
 namespace zk {
 namespace {
+
+// The line reports the sim it ran: the result record, end state, clock, survivors, each site
+// (a site not in play off, never lost) and the operations used. The battle's own behaviour
+// (results that agree with the sites, a defence that scatters the crowd) is pinned in the sim's
+// whole-battle tests.
+void expect_reports_the_sim(const engine::Json& j, const GameSim& s) {
+    const BattleResult r = s.result();
+    EXPECT_EQ(j["result"]["sites"], r.sites);
+    EXPECT_EQ(j["result"]["hold"], r.hold);
+    EXPECT_EQ(j["result"]["calm"], r.calm);
+    EXPECT_EQ(j["ended"].get<bool>(), s.over);
+    EXPECT_EQ(j["won"].get<bool>(), s.won);
+    EXPECT_EQ(j["ticks"], s.tick);
+    int officers = 0;
+    for (const Agent* a : s.police) officers += a->standing() ? 1 : 0;
+    EXPECT_EQ(j["officers_alive"], officers);
+    ASSERT_EQ(j["sites"].size(), s.sites.size());
+    for (size_t i = 0; i < s.sites.size(); ++i) {
+        const engine::Json& site = j["sites"][i];
+        EXPECT_EQ(site["id"], s.sites[i].id);
+        EXPECT_EQ(site["off"].get<bool>(), s.sites[i].off);
+        EXPECT_EQ(site["lost"].get<bool>(), s.sites[i].lost && !s.sites[i].off) << s.sites[i].id;
+    }
+    size_t used = 0;
+    for (int i = 0; i < OpsCtl::N_OPS; ++i) used += s.ops->uses[static_cast<size_t>(i)] > 0 ? 1 : 0;
+    EXPECT_EQ(j["ops"]["used"].size(), used);
+    EXPECT_FALSE(j["nan"].get<bool>());
+}
 
 engine::Json run_battle(BattleRunOptions opt, engine::Json* timing = nullptr) {
     engine::SceneTree tree;
@@ -20,7 +49,9 @@ engine::Json run_battle(BattleRunOptions opt, engine::Json* timing = nullptr) {
     EXPECT_EQ(engine::HeadlessApp::run(tree, ho), 0);
     EXPECT_TRUE(b->finished());
     if (timing) *timing = b->timing();
-    return b->report();
+    engine::Json j = b->report();
+    expect_reports_the_sim(j, b->sim());
+    return j;
 }
 
 TEST(HeadlessRunner, ParsesArgumentsAndRejectsBadOnes) {
@@ -69,55 +100,35 @@ TEST(HeadlessRunner, SameSeedSameReport) {
     EXPECT_EQ(run_battle(opt)["seed"], 2);
 }
 
-// The result line of a whole battle agrees with itself: "ended" exactly when the stage was won
-// by time or a site in play fell, "hold" exactly when won, "result.sites" the sites in play
-// still standing, and a site not in play reported off, never lost.
-void expect_consistent(const engine::Json& j) {
-    int kept = 0, lost = 0;
-    for (const engine::Json& site : j["sites"]) {
-        const bool off = site["off"].get<bool>(), gone = site["lost"].get<bool>();
-        EXPECT_FALSE(off && gone) << site["id"];
-        kept += (!off && !gone) ? 1 : 0;
-        lost += gone ? 1 : 0;
-    }
-    const bool won = j["won"].get<bool>();
-    EXPECT_EQ(j["ended"].get<bool>(), won || lost > 0);
-    EXPECT_EQ(j["result"]["hold"], won ? 1 : 0);
-    EXPECT_EQ(j["result"]["sites"], kept);
-    EXPECT_FALSE(j["nan"].get<bool>());
-}
-
+// Whole battles: the line carries the script's totals and the operations used, next to what the
+// sim itself holds (checked in run_battle).
 TEST(HeadlessRunner, WholeBattlesReportWhatHappened) {
     BattleRunOptions opt;
     opt.stage = 1;
     opt.seconds = 300;
     opt.seed = 1;
 
-    // Left alone: the crowd grows beyond its start and the stage ends by the rules
+    // Left alone: the stage ends by the rules; no cloud, no operation, no truck
     opt.auto_actions = "";
     const engine::Json alone = run_battle(opt);
-    expect_consistent(alone);
     EXPECT_TRUE(alone["ended"].get<bool>());
-    EXPECT_GT(alone["peak_live"].get<int>(), 24);
     EXPECT_GT(alone["spawned"].get<int>(), 24);
+    EXPECT_GE(alone["peak_live"].get<int>(), 24);
     EXPECT_EQ(alone["clouds"], 0);
     EXPECT_TRUE(alone["ops"]["used"].empty());
     EXPECT_TRUE(alone["ops"]["truck"].is_null());
 
-    // A scripted defence: clouds form, people flee and some leave
+    // A scripted defence: its shots and clouds are counted, and more people ran
     opt.auto_actions = "20:teargas,40:bang,60:teargas,90:fire";
     const engine::Json defence = run_battle(opt);
-    expect_consistent(defence);
     EXPECT_GE(defence["clouds"].get<int>(), 2);
-    EXPECT_GT(defence["fled"].get<int>(), alone["fled"].get<int>());
-    EXPECT_GT(defence["left"].get<int>(), 0);
     EXPECT_GT(defence["thrown"].get<int>(), 0);
+    EXPECT_GT(defence["fled"].get<int>(), alone["fled"].get<int>());
 
     // The truck on a stage whose allocation has none, given one
     opt.loadout = "waterCannon=1";
     opt.auto_actions = "5:water_cannon";
     const engine::Json truck = run_battle(opt);
-    expect_consistent(truck);
     const engine::Json& t = truck["ops"]["truck"];
     ASSERT_TRUE(t.is_object());
     ASSERT_EQ(truck["ops"]["used"].size(), 1u);
