@@ -50,7 +50,7 @@ struct Frame {
     CrowdRenderer crowd{&world};
 
     Frame() {
-        engine::Resources::find_roots_for_program();
+        engine::Resources::use_program_content();
         cam.position = glm::vec3(0, 20.9f, 38);
         cam.basis = glm::mat3(glm::vec3(1, 0, 0), glm::normalize(glm::vec3(0, 1, -1)),
                               glm::normalize(glm::vec3(0, 1, 1)));
