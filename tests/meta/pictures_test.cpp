@@ -1,5 +1,5 @@
 // Every screen outside the battle, walked in both languages over the build's content folder:
-// no picture that the stand-in art table draws may be reported missing, so a screen that asks
+// no picture that the stand-in art or portrait tables draw may be reported missing, so a screen that asks
 // for a new picture fails here until the picture is added to that table.
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "services/i18n.h"
 #include "services/save.h"
 #include "tools/art/art_catalog.h"
+#include "tools/chars/portrait_paths.h"
 
 using namespace zk;
 
@@ -98,9 +99,10 @@ struct PicturesTest : test::ScreenTest {
 TEST_F(PicturesTest, NoScreenMissesAPictureOfTheStandInTable) {
     std::set<std::string> drawn;
     for (const art::Picture& p : art::catalog()) drawn.insert(p.path);
+    for (const std::string& p : chars_gen::portrait_paths()) drawn.insert(p);
     for (const char* lang : {"fa", "en"}) walk(lang);
     for (const std::string& path : missing) {
-        EXPECT_FALSE(drawn.count(path)) << path << " is drawn by art_gen but missing from " << ZK_BINARY_DIR;
+        EXPECT_FALSE(drawn.count(path)) << path << " is drawn at build time but missing from " << ZK_BINARY_DIR;
         if (!drawn.count(path)) std::printf("not a stand-in of the art table: %s\n", path.c_str());
     }
     // The walk reached the pictures it is meant to check.
