@@ -8,3 +8,7 @@ if(TARGET zk_tests_meta)
                                        ${CMAKE_SOURCE_DIR}/tools/chars/portrait_paths.cpp)
   add_dependencies(zk_tests_meta zk_stand_in_art zk_stand_in_chars)
 endif()
+# The home's render tests draw the build's generated pictures (units sheet, map, stage art).
+if(TARGET zk_render_tests_meta)
+  add_dependencies(zk_render_tests_meta zk_stand_in_art zk_stand_in_chars)
+endif()
