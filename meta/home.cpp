@@ -198,6 +198,9 @@ void Home::_exit_tree() {
 void Home::_size_changed() {
     if (!_entered || !_vp) return;
     _fit_vp();
+    // The map viewport's pixels follow the render viewport's; the UI root's own size may not
+    // have changed with them (a new density at the same layout size).
+    _layout_map();
     _dirty(WIN_RESIZE);
 }
 
@@ -299,8 +302,9 @@ void Home::_fit_vp() {
     float k = 1.0f;
     const glm::ivec2 px = engine::WindowedApp::window_pixel_size();
     if (px.y > 0) k = std::max(1.0f, static_cast<float>(px.y) / std::max(1.0f, logical.y));
-    _vp->set_size_2d_override(logical);
+    // Pixels first: the new layout size relays the UI out, which reads the pixel scale.
     _vp->set_size(glm::ceil(logical * k));
+    _vp->set_size_2d_override(logical);
     _svc->set_scale({1.0f / k, 1.0f / k});
     _svc->set_position({0, 0});
     _svc->set_size(logical * k);

@@ -26,7 +26,8 @@ endif()
 # The character generator's parts live in tools/chars/.
 if(TARGET chars_gen)
   target_sources(chars_gen PRIVATE ${CMAKE_SOURCE_DIR}/tools/chars/rig.cpp ${CMAKE_SOURCE_DIR}/tools/chars/body.cpp
-                                   ${CMAKE_SOURCE_DIR}/tools/chars/paint.cpp ${CMAKE_SOURCE_DIR}/tools/chars/portrait.cpp)
+                                   ${CMAKE_SOURCE_DIR}/tools/chars/paint.cpp ${CMAKE_SOURCE_DIR}/tools/chars/portrait.cpp
+                                   ${CMAKE_SOURCE_DIR}/tools/chars/portrait_paths.cpp)
   target_include_directories(chars_gen PRIVATE ${CMAKE_SOURCE_DIR})
 endif()
 # The screen pictures' drawings are shared with the tests that look for them.

@@ -170,6 +170,23 @@ TEST_F(HomeTest, MapCoversTheScreenAndCentresTheStageBand) {
     EXPECT_FLOAT_EQ(f.pos.y, std::min(0.0f, std::max(720 - f.size.y, (62 + 720) / 2.0f - 451.5f * f.k)));
 }
 
+// Opened straight into a window that only takes its size afterwards (the first layout sees
+// no pixels at all): the map viewport still ends up with the map's picture size.
+TEST_F(HomeTest, MapViewportFollowsAWindowSizedAfterTheFirstLayout) {
+    for (const glm::vec2 size : {glm::vec2(1024, 768), glm::vec2(1280, 720), glm::vec2(915, 412)}) {
+        start({0, 0});
+        open_home();
+        vp.set_size(size);
+        frames(2);
+        const engine::SubViewport* map = home->map_viewport();
+        ASSERT_NE(map, nullptr);
+        const glm::vec2 px = map->pixel_size(), box = home->map_box->size() * home->ui->scale();
+        EXPECT_GT(px.x, 0.5f * box.x) << size.x << "x" << size.y;
+        EXPECT_NEAR(px.x / std::max(px.y, 1.0f), Home::MW / Home::MH, 0.01f) << size.x << "x" << size.y;
+        tree = std::make_unique<engine::SceneTree>();
+    }
+}
+
 TEST_F(HomeTest, EntrySelectsTheCurrentStageOnlyWhenOpen) {
     start();
     camp().set_current(9);

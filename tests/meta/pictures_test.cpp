@@ -1,49 +1,36 @@
 // Every screen outside the battle, walked in both languages over the build's content folder:
-// no picture that the stand-in art table draws may be reported missing, so a screen that asks
+// no picture that the stand-in art or portrait tables draw may be reported missing, so a screen that asks
 // for a new picture fails here until the picture is added to that table.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <memory>
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/res/resources.h"
 #include "meta/armory.h"
 #include "meta/data/meta_data.h"
 #include "meta/home.h"
 #include "meta/intro.h"
 #include "meta/splash.h"
+#include "missing_pictures.h"
 #include "screen_fixture.h"
 #include "services/i18n.h"
 #include "services/save.h"
-#include "tools/art/art_catalog.h"
 
 using namespace zk;
 
 namespace {
 
 struct PicturesTest : test::ScreenTest {
-    std::vector<std::string> roots = engine::Resources::roots();
-    std::set<std::string> missing;
-    engine::LogSink old;
+    std::unique_ptr<test::MissingPictures> pictures;
 
     void SetUp() override {
-        engine::Resources::set_roots({ZK_BINARY_DIR});
-        engine::Resources::clear_cache();
-        old = engine::set_log_sink([this](std::string_view line) {
-            const std::string_view key = "image_missing path=\"";
-            if (auto at = line.find(key); at != std::string_view::npos) {
-                const auto from = at + key.size();
-                missing.insert(std::string(line.substr(from, line.find('"', from) - from)));
-            }
-        });
+        pictures = std::make_unique<test::MissingPictures>();
         start();
         svc.save->setv("intro_seen", true);
     }
     void TearDown() override {
-        engine::set_log_sink(old);
-        engine::Resources::set_roots(roots);
-        engine::Resources::clear_cache();
+        pictures.reset();
         test::ScreenTest::TearDown();
     }
 
@@ -96,13 +83,8 @@ struct PicturesTest : test::ScreenTest {
 };
 
 TEST_F(PicturesTest, NoScreenMissesAPictureOfTheStandInTable) {
-    std::set<std::string> drawn;
-    for (const art::Picture& p : art::catalog()) drawn.insert(p.path);
     for (const char* lang : {"fa", "en"}) walk(lang);
-    for (const std::string& path : missing) {
-        EXPECT_FALSE(drawn.count(path)) << path << " is drawn by art_gen but missing from " << ZK_BINARY_DIR;
-        if (!drawn.count(path)) std::printf("not a stand-in of the art table: %s\n", path.c_str());
-    }
+    pictures->expect_none_drawn();
     // The walk reached the pictures it is meant to check.
     EXPECT_TRUE(engine::Resources::exists("assets/ui/armory/frame.webp"));
 }

@@ -11,6 +11,7 @@
 
 #include "engine/core/user_files.h"
 #include "tools/chars/body.h"
+#include "tools/chars/portrait_paths.h"
 #include "tools/chars/rig.h"
 
 namespace zk::chars_gen {
@@ -286,9 +287,9 @@ bool write_portraits(const std::filesystem::path& root, const CrowdKindData (&ki
     // Squad cards: head and shoulders on a dark ground.
     const std::filesystem::path cards = root / "ui/portraits";
     std::filesystem::create_directories(cards, ec);
-    const char* uniforms[] = {"#1f2a40", "#23304a", "#1c2636", "#26324a", "#202a3c", "#1d2840"};
-    const int skins[] = {0, 3, 5, 4, 2, 6};
-    for (int i = 0; i < 6; i++) {
+    const char* uniforms[CARD_PORTRAITS] = {"#1f2a40", "#23304a", "#1c2636", "#26324a", "#202a3c", "#1d2840"};
+    const int skins[CARD_PORTRAITS] = {0, 3, 5, 4, 2, 6};
+    for (int i = 0; i < CARD_PORTRAITS; i++) {
         Person p = officer(skins[i], i % 2 ? "vest" : "full", uniforms[i]);
         p.turn = 0.35f * (i % 2 ? -1.0f : 1.0f);
         const engine::Image img =
@@ -304,58 +305,54 @@ bool write_portraits(const std::filesystem::path& root, const CrowdKindData (&ki
     const std::filesystem::path cast = root / "gen/meta/chars";
     std::filesystem::create_directories(cast, ec);
     struct CastMember {
-        const char* key;
+        std::string_view key;
         Person p;
     };
     CastMember members[] = {
-        {"c1", civilian(false, 2, {{"top", "hoodie"}, {"hair", "curly"}, {"face", "scarf"}, {"bag", "backpack"}},
+        {CAST[0], civilian(false, 2, {{"top", "hoodie"}, {"hair", "curly"}, {"face", "scarf"}, {"bag", "backpack"}},
                         {{"top", "#2d5f73"}, {"pants", "#34465e"}, {"scarf", "#b22222"}, {"hair", "#1a1410"}, {"bag", "#3a3a36"}})},
-        {"c2", civilian(false, 4, {{"top", "jacket"}, {"hair", "short"}, {"beard", "moustache"}, {"headwear", "cap"}},
+        {CAST[1], civilian(false, 4, {{"top", "jacket"}, {"hair", "short"}, {"beard", "moustache"}, {"headwear", "cap"}},
                         {{"top", "#5a4030"}, {"pants", "#3c3c3c"}, {"cap", "#2f4a2f"}, {"hair", "#2b1d14"}})},
-        {"c3", civilian(true, 1, {{"top", "manteau"}, {"hair", "bun"}, {"bag", "satchel"}},
+        {CAST[2], civilian(true, 1, {{"top", "manteau"}, {"hair", "bun"}, {"bag", "satchel"}},
                         {{"top", "#e0ddd5"}, {"pants", "#34465e"}, {"hair", "#5a3c24"}, {"bag", "#a33b2b"}})},
-        {"c4", officer(3, "full", "#1f2a40")},
-        {"c5", officer(5, "vest", "#23304a")},
+        {CAST[3], officer(3, "full", "#1f2a40")},
+        {CAST[4], officer(5, "vest", "#23304a")},
     };
     members[3].p.slots["held_shield"] = "rect";
     members[4].p.slots["weapon"] = "baton";
     for (CastMember& m : members) {
-        const bool right = std::string(m.key) != "c3";
+        const bool right = m.key != CAST[2];
         m.p.turn = right ? 0.45f : -0.45f;
         ok &= write_webp(render(m.p, 400, 600, {{0.0f, 0.93f}, 1.95f}, glm::vec4(0.0f), glm::vec4(0.0f)),
                          (cast / (std::string(m.key) + ".webp")).string());
     }
 
-    // The briefing's people in each of their moods; the face sits where the thumbnail is cut.
-    struct Official {
-        const char* id;
-        Person p;
-        std::vector<const char*> moods;
+    // The briefing's people in each of their moods (the moods' table names who is drawn how);
+    // the face sits where the thumbnail is cut.
+    Person officials_drawn[] = {
+        civilian(false, 0, {{"top", "jacket"}, {"hair", "short"}, {"beard", "beard"}},
+                 {{"top", "#1e1e24"}, {"pants", "#1e1e24"}, {"hair", "#3a3530"}}),
+        civilian(false, 5, {{"top", "jacket"}, {"hair", "short"}}, {{"top", "#2a3040"}, {"pants", "#2a3040"}, {"hair", "#8a8580"}}),
+        civilian(true, 2, {{"top", "jacket"}, {"hair", "ponytail"}}, {{"top", "#3b4a5a"}, {"pants", "#1d2430"}, {"hair", "#2b1d14"}}),
+        officer(4, "vest", "#1f2a40"),
+        civilian(false, 3, {{"top", "jacket"}, {"hair", "short"}, {"beard", "moustache"}},
+                 {{"top", "#202020"}, {"pants", "#202020"}, {"hair", "#1a1410"}}),
+        officer(6, "vest", "#3f4a2e"),
     };
-    Official officials[] = {
-        {"president", civilian(false, 0, {{"top", "jacket"}, {"hair", "short"}, {"beard", "beard"}},
-                               {{"top", "#1e1e24"}, {"pants", "#1e1e24"}, {"hair", "#3a3530"}}),
-         {"listening", "questioning", "angry", "decisive"}},
-        {"chief_of_staff", civilian(false, 5, {{"top", "jacket"}, {"hair", "short"}}, {{"top", "#2a3040"}, {"pants", "#2a3040"}, {"hair", "#8a8580"}}),
-         {"urgent", "neutral"}},
-        {"communications_advisor", civilian(true, 2, {{"top", "jacket"}, {"hair", "ponytail"}},
-                                            {{"top", "#3b4a5a"}, {"pants", "#1d2430"}, {"hair", "#2b1d14"}}),
-         {"alarmed", "explaining"}},
-        {"public_order_commander", officer(4, "vest", "#1f2a40"), {"explaining", "warning"}},
-        {"intelligence_director", civilian(false, 3, {{"top", "jacket"}, {"hair", "short"}, {"beard", "moustache"}},
-                                           {{"top", "#202020"}, {"pants", "#202020"}, {"hair", "#1a1410"}}),
-         {"warning", "explaining"}},
-        {"army_commander", officer(6, "vest", "#3f4a2e"), {"warning"}},
-    };
-    officials[3].p.slots["helmet"] = "none";
-    officials[5].p.slots["helmet"] = "none";
-    officials[5].p.tints["armor"] = "#4a5236";
-    for (const Official& o : officials) {
-        const std::filesystem::path d = root / "gen/meta/intro/ch" / o.id;
+    if (officials().size() != std::size(officials_drawn)) {
+        std::fprintf(stderr, "chars_gen: the moods' table and the briefing's people differ in number\n");
+        return false;
+    }
+    officials_drawn[3].slots["helmet"] = "none";
+    officials_drawn[5].slots["helmet"] = "none";
+    officials_drawn[5].tints["armor"] = "#4a5236";
+    for (size_t i = 0; i < officials().size(); ++i) {
+        const OfficialMoods& o = officials()[i];
+        const std::filesystem::path d = root / "gen/meta/intro/ch" / std::string(o.id);
         std::filesystem::create_directories(d, ec);
-        for (const char* mood : o.moods) {
-            Person p = o.p;
-            p.pose = mood_pose(mood);
+        for (std::string_view mood : o.moods) {
+            Person p = officials_drawn[i];
+            p.pose = mood_pose(std::string(mood));
             p.turn = 0.2f;
             // 480 x 720 shows 1.62 m; the head's centre lands 87 px (0.196 m) down, the thumbnail's middle.
             ok &= write_webp(render(p, 480, 720, {{0.0f, HEAD_C.y + 0.196f - 0.81f}, 1.62f}, glm::vec4(0.0f), glm::vec4(0.0f)),

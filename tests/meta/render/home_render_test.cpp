@@ -3,6 +3,7 @@
 // to look at; a few pixels are probed.
 #include <gtest/gtest.h>
 
+#include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/text/font.h"
 #include "engine/ui/sub_viewport.h"
@@ -30,12 +31,17 @@ protected:
     void SetUp() override {
         GlFixture::SetUp();
         page = color_target(PW, PH);
+        // The build's generated pictures (units sheet, map, stage headers) over the sources.
+        engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+        engine::Resources::clear_cache();
         svc = Services::install(*tree, std::string{}, std::make_shared<EngineFontSource>(ZK_SOURCE_DIR));
         vp.set_root(tree->root());
         vp.set_size({PW, PH});
         ui = std::make_unique<engine::UiRenderer>(*dev);
     }
     void TearDown() override {
+        engine::Resources::set_roots(old_roots);
+        engine::Resources::clear_cache();
         tree.reset();
         set_main_tree(nullptr);
         vp.set_root(nullptr);
@@ -57,6 +63,7 @@ protected:
     }
 
     engine::TargetHandle page = 0;
+    std::vector<std::string> old_roots = engine::Resources::roots();
     std::unique_ptr<engine::SceneTree> tree = std::make_unique<engine::SceneTree>();
     Services svc;
     engine::Viewport& vp = engine::Viewport::main();
@@ -191,6 +198,17 @@ TEST_F(HomeRender, UnitsAndBriefSheets) {
     const auto [blo, bhi] = test::ink_span(units, engine::Rect2(sr.pos.x, sr.pos.y + 90, sr.size.x, sr.size.y - 100), 0.6f);
     EXPECT_LT(blo, bhi) << "the force cards carry ink";
 
+    // The first force's picture fills its tile: warm pixels that the tile's teal-black ground
+    // (and an empty tile) never has.
+    auto* tile = dynamic_cast<engine::Control*>(home->modal_layer->find_child("IntelPicture"));
+    ASSERT_NE(tile, nullptr);
+    const glm::vec2 at = tile->global_position(), sz = tile->size();
+    int warm = 0, all = 0;
+    for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + sz.y); ++y)
+        for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + sz.x); ++x, ++all)
+            warm += units.get_pixel(x, y).r > 0.2f;
+    ASSERT_GT(all, 0);
+    EXPECT_GT(warm, all / 50) << engine::dump_json(tile->get_meta("path", ""));
     svc.i18n->set_lang("en");
     home->modal("brief");
     const engine::Image brief = shot(20);
