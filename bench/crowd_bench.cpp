@@ -25,7 +25,7 @@ struct Crowd {
     std::vector<int> ids;
 
     Crowd() {
-        zk::engine::Resources::find_roots_for_program();
+        zk::engine::Resources::use_program_content();
         r.ensure_loaded();
         cam.look_at_from({0.0f, 18.0f, 16.0f}, {0.0f, 0.0f, 0.0f});
         r.setup(&cam);
@@ -57,6 +57,7 @@ void BM_CrowdFrameStill(benchmark::State& state) {
         c.r.frame_step(1.0 / 60.0);
     }
     state.counters["rebuilds"] = c.r.stats()["rebuilds"].get<int>();
+    state.counters["draw_calls"] = c.r.stats()["draw_calls"].get<int>();
 }
 BENCHMARK(BM_CrowdFrameStill);
 
@@ -70,6 +71,7 @@ void BM_CrowdFrameCameraMoving(benchmark::State& state) {
         c.r.frame_step(1.0 / 60.0);
     }
     state.counters["rebuilds"] = c.r.stats()["rebuilds"].get<int>();
+    state.counters["draw_calls"] = c.r.stats()["draw_calls"].get<int>();
 }
 BENCHMARK(BM_CrowdFrameCameraMoving);
 

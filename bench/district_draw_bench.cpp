@@ -12,7 +12,7 @@ namespace {
 const char* const IDS[] = {"base", "emergency", "harbour"};
 
 void roots() {
-    engine::Resources::find_roots_for_program();
+    engine::Resources::use_program_content();
 }
 
 void BM_DistrictBuild(benchmark::State& st) {

@@ -36,7 +36,7 @@ void BM_SfxFrame(benchmark::State& state) {
     zk::Sfx* sfx = tree.root()->emplace_child<zk::Sfx>(server);
     sfx->init();
     // The stand-in sounds of the build tree above the program; "name@tag" makes n loops of one file.
-    zk::engine::Resources::find_roots_for_program();
+    zk::engine::Resources::use_program_content();
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) sfx->set_loop("ui_click@" + std::to_string(i), 0.5, 1.0);
     int frame = 0;

@@ -108,6 +108,8 @@ bool mesh_from(const Json& j, engine::MeshData& m) {
         return false;
     for (uint32_t i : m.indices)
         if (i >= n) return false;
+    // Tangents for the normal maps follow from the uvs; they are not stored.
+    if (m.tangents.empty()) m.generate_tangents();
     return true;
 }
 

@@ -173,6 +173,8 @@ void Armory::draw() {
     _sheet->set_position({(R.x - w) * 0.5f, (R.y - h) * 0.5f});
     _sheet->set_size({w, h});
     auto frame = MetaUI::img(art("frame"), {0, 0}, engine::StretchMode::Scale);
+    // The frame paints the faces of the mirrored regions, so it mirrors with them.
+    frame->flip_h = !en();
     MetaUI::full(MetaUI::put(_sheet, std::move(frame)));
 
     _header();
@@ -244,7 +246,10 @@ void Armory::_header() {
         b->set_custom_minimum_size({0, (_phone ? 2.8f : 2.6f) * E});
         const std::string id(ev.id);
         b->pressed.connect(*this, [this, id] { set_env(id); });
-        if (!_phone) b->set_icon(art(std::string(ev.i)));
+        if (!_phone) {
+            b->set_icon(art(std::string(ev.i)));
+            b->icon_max_width = 1.3f * E;
+        }
         envs->add_child(std::move(b));
     }
     light->add_child(std::move(envs));
@@ -260,6 +265,7 @@ void Armory::_header() {
         auto b = MetaUI::button(tr(t), n, hv, i ? MetaUI::font(e ? i->raj(700) : i->font(700)) : nullptr,
                                 std::round(0.92f * E), MetaUI::hex(INK));
         b->set_icon(art(icon));
+        b->icon_max_width = 1.9f * E;
         b->set_custom_minimum_size({0, (_phone ? 3.0f : 2.7f) * E});
         return b;
     };
@@ -274,6 +280,7 @@ void Armory::_header() {
     auto x = MetaUI::button("", MetaUI::empty(), MetaUI::rounded(MetaUI::hex("#ffffff14"), 4));
     x->set_name("ArmoryClose");
     x->set_icon(art("nav_close"));
+    x->icon_max_width = 1.9f * E;
     x->set_custom_minimum_size({3.1f * E, 3.1f * E});
     x->tooltip_text = tr({"بستن", "Close"});
     x->set_meta("no_click", true);
@@ -298,6 +305,8 @@ void Armory::_tabs() {
         b->set_name(std::string("ArmoryTab_") + std::string(t.k));
         b->set_meta("no_click", true);
         b->size_flags_v = engine::SIZE_EXPAND_FILL;
+        // The six tabs share the column's height, below the kit's touch height on a phone.
+        b->set_custom_minimum_size({0, 0});
         b->clip_contents = true;
         auto card = MetaUI::img(art("card_" + std::string(t.k)), {0, 0}, engine::StretchMode::KeepAspectCovered);
         card->set_modulate(on ? V4(1) : V4(0.7f, 0.75f, 0.76f, 1.0f));
@@ -392,6 +401,7 @@ void Armory::_fill_options() {
                 b->set_name("Group_" + key);
                 b->set_meta("no_click", true);
                 b->set_icon(art(icon));
+                b->icon_max_width = 1.5f * _E;
                 b->set_custom_minimum_size({0, 44});
                 b->alignment = en() ? engine::TextAlign::Left : engine::TextAlign::Right;
                 // The chevron is drawn (the fonts lack the glyphs): "⌄" closed, "⌃" open.
@@ -431,6 +441,8 @@ void Armory::_footer() {
     rs->set_name("ArmoryFooterReset");
     rs->set_meta("no_click", true);
     rs->set_icon(art("nav_reset"));
+    rs->icon_max_width = 1.9f * E;
+    rs->set_custom_minimum_size({0, 0});  // the footer row is its own height, on a phone too
     rs->pressed.connect(*this, [this] { _reset(); });
     auto* r = MetaUI::put(_sheet, std::move(rs));
     _place(r, 6.7f, 87.9f, 9.6f, 5.4f);
@@ -442,6 +454,8 @@ void Armory::_footer() {
     sv->set_name("ArmorySave");
     sv->set_meta("no_click", true);
     sv->set_icon(MetaUI::icon("check", MetaUI::hex("#022622"), 32, false, 2.6f));
+    sv->icon_max_width = 1.25f * E;
+    sv->set_custom_minimum_size({0, 0});
     sv->pressed.connect(*this, [this] { close(); });
     auto* s = MetaUI::put(_sheet, std::move(sv));
     _place(s, 17.6f, 87.9f, 15.8f, 5.4f);
@@ -475,8 +489,8 @@ void Armory::_refresh_status() {
         _status->add_child(std::move(title));
         std::string up = val("uniform");
         std::transform(up.begin(), up.end(), up.begin(), [](unsigned char ch) { return std::toupper(ch); });
-        std::string helmet = val("helmet");
-        std::transform(helmet.begin(), helmet.end(), helmet.begin(), [](unsigned char ch) { return std::toupper(ch); });
+        std::string pants = val("pants");
+        std::transform(pants.begin(), pants.end(), pants.begin(), [](unsigned char ch) { return std::toupper(ch); });
         std::string pattern = "—";
         for (const PatternDef& p : MetaData::PATTERNS)
             if (p.id == val("pattern")) pattern = tr(p.n);
@@ -487,7 +501,7 @@ void Armory::_refresh_status() {
         };
         const Item items[] = {
             {"nav_layers", {"لباس فرم:", "Uniform:"}, up},
-            {"nav_helmet", {"کلاه‌خود:", "Helmet:"}, helmet},
+            {"nav_layers", {"شلوار:", "Trousers:"}, pants},
             {"nav_layers", {"طرح:", "Pattern:"}, pattern},
             {"nav_shield", {"زره:", "Armour:"}, val("armorStyle") == "full" ? tr({"کامل", "Full"}) : tr({"جلیقه", "Vest"})},
             {"nav_helmet", {"کلاه‌خود:", "Helmet:"},

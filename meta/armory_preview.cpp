@@ -13,12 +13,16 @@
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sub_view.h"
 #include "engine/input/input_event.h"
+#include "engine/res/model_file.h"
 #include "engine/res/resources.h"
+#include "engine/ui/label.h"
 #include "engine/ui/texture_rect.h"
 #include "meta/armory.h"
 #include "meta/meta_ui.h"
 #include "services/i18n.h"
 #include "services/loadout.h"
+#include "sim/scene/drone_model.h"
+#include "sim/scene/truck_model.h"
 
 namespace zk {
 
@@ -81,6 +85,15 @@ ArmoryPreview::ArmoryPreview(Armory& a) : engine::Node("ArmoryPreview"), _a(a) {
     _sv->camera.fov = 30.0f;
     _sv->camera.near = 0.05f;
     _sv->camera.far = 400.0f;
+    // The warm-up view: drawn only when asked, with the same environment and lights.
+    _warm_sv = std::make_shared<engine::SubView>(64, 64);
+    _warm_sv->msaa = 4;
+    _warm_sv->transparent_bg = true;
+    _warm_sv->update = engine::SubView::Update::Disabled;
+    _warm_sv->world.environment = _env;
+    _warm_sv->world.directional_lights = {_key, _rim};
+    _warm_sv->camera.fov = 60.0f;
+    _warm_sv->camera.look_at_from({0, 2, 9}, {0, 1, 0});
     attach_view();
     // The battle's character renderer draws the officer when its police kind is in the package.
     if (CrowdRenderer::police_kind_present()) {
@@ -97,17 +110,17 @@ void ArmoryPreview::attach_view() {
     if (_attached) return;
     if (engine::Renderer* r = engine::Renderer::current()) {
         r->add_sub_view(_sv);
+        r->add_sub_view(_warm_sv);
         _attached = true;
     }
 }
 
 ArmoryPreview::~ArmoryPreview() = default;
 
-void ArmoryPreview::preload_models() {
-    // The truck's model file is not in the package yet; the primitive truck stands in and no
-    // load is requested.
-    (void)engine::Resources::exists(WC_GLB);
-}
+// A background load of the truck's model file unless it is absent, known or already asked for.
+void ArmoryPreview::preload_models() { engine::Models::request(WC_GLB); }
+
+bool ArmoryPreview::preparing() const { return _preparing && _preparing->is_visible(); }
 
 std::string ArmoryPreview::_kind() const {
     if (_a.tab == "truck") return "truck";
@@ -178,6 +191,16 @@ Control* ArmoryPreview::build_box() {
     h->set_offset(engine::SIDE_LEFT, 0);
     h->set_offset(engine::SIDE_RIGHT, 0);
     h->set_offset(engine::SIDE_TOP, -1.6f * E);
+    auto wait = MetaUI::lbl(_a.tr({"در حال آماده\u200cسازی…", "Preparing…"}), std::round(0.95f * E),
+                            MetaUI::hex("#8fa3a6"), i ? MetaUI::font(i->font(500)) : nullptr, engine::TextAlign::Center);
+    wait->set_name("Preparing");
+    _preparing = MetaUI::put(box, std::move(wait));
+    _preparing->set_anchors(0, 0.5f, 1, 0.5f);
+    _preparing->set_offset(engine::SIDE_LEFT, 0);
+    _preparing->set_offset(engine::SIDE_RIGHT, 0);
+    _preparing->set_offset(engine::SIDE_TOP, -0.8f * E);
+    _preparing->set_offset(engine::SIDE_BOTTOM, 0.8f * E);
+    _preparing->hide();
     return box;
 }
 
@@ -275,11 +298,12 @@ void ArmoryPreview::_process(double dt) {
     _t += static_cast<float>(dt);
     if (!_drag && _spin == 0.0f && _release_t >= 0.0f && _t - _release_t > 2.5f) _spin = 0.35f;
     yaw += _spin * static_cast<float>(dt);
-    if (_kind() == "drone") {
-        for (Part& p : _parts)
-            if (p.name == "drone_body") p.local = at({0, 0.05f * std::sin(1.6f * _t), 0});
-    }
+    if (_truck && _truck->visible()) _truck->strobe(_t);
+    if (_drone && _drone->mesh_instance->visible) _drone->spin(dt);
     place_parts();
+    if (_t > 0.4f && _warm >= 0) warm_up();
+    // An awaited truck has arrived.
+    if (preparing() && _kind() == "truck" && engine::Models::poll(WC_GLB)) restyle();
     if (_cr && _cop >= 0) {
         _cr->set_xform(_cop, zk::V3(0.0), yaw);
         _cr->set_anim(_cop, Name(_cur_anim), _t - _anim_t0);
@@ -309,17 +333,27 @@ void ArmoryPreview::add_part(const std::string& name, std::shared_ptr<MeshInstan
 void ArmoryPreview::place_parts() {
     const glm::mat4 turn = glm::rotate(glm::mat4(1.0f), yaw, F3(0, 1, 0));
     for (Part& p : _parts) p.inst->transform = turn * p.local;
+    if (_truck) _truck->place(turn, 0.0, 0.0);
+    if (_drone)
+        _drone->mesh_instance->transform =
+            glm::scale(turn * at({0, 0.05f * std::sin(1.6f * _t), 0}), F3(DroneModel::SCALE));
 }
 
 void ArmoryPreview::restyle() {
     clear_parts();
+    if (_truck) _truck->set_visible(false);
+    if (_drone) _drone->mesh_instance->visible = false;
+    if (_preparing) _preparing->hide();
     const std::string kind = _kind();
     if (kind != "officer" && _cr && _cop >= 0) {
         _cr->despawn(_cop);
         _cop = -1;
     }
-    if (kind == "truck") build_truck();
-    else if (kind == "drone") build_drone();
+    if (kind == "truck") {
+        if (!show_truck()) build_truck();
+    } else if (kind == "drone") {
+        show_drone();
+    }
     else if (_cr) restyle_cop();
     else build_mannequin();
     place_parts();
@@ -447,44 +481,91 @@ void ArmoryPreview::build_truck() {
                      glm::rotate(at({x, 0.55f, z}), 1.5707963f, F3(0, 0, 1)));
 }
 
-void ArmoryPreview::build_drone() {
-    // A primitive airframe stands in for the drone model: body, four arms with motors and
-    // the three lights of the drone group.
-    Loadout* l = _a.loadout();
-    auto txt = [l](const char* path, const char* fb) {
-        const engine::Json v = l ? l->get_path_value(path) : engine::Json();
-        return v.is_string() ? v.get<std::string>() : std::string(fb);
-    };
-    const auto& f = Loadout::finish_of(txt("drone.finish", "satin"));
-    const float r = static_cast<float>(f.r), m = static_cast<float>(f.m);
-    const std::string body = txt("drone.body", "#30383c"), pattern = txt("drone.pattern", "solid");
-    auto bm = mat(MetaUI::hex(body), r, m);
-    if (pattern != "solid" && l) {
-        bm->albedo_color = V4(1.0f);
-        bm->albedo_texture = l->pattern_texture(pattern, body, 128);
-    }
-    const float s = 2.1f;
-    add_part("drone_body", inst(PrimitiveMesh::box(F3(0.3f, 0.1f, 0.4f) * s), bm), glm::mat4(1.0f));
-    auto dark = mat(MetaUI::hex(txt("drone.dark", "#111111")), r, m);
-    for (float x : {-1.0f, 1.0f})
-        for (float z : {-1.0f, 1.0f}) {
-            add_part("drone_arm", inst(PrimitiveMesh::box(F3(0.5f, 0.03f, 0.04f) * s), bm),
-                     glm::rotate(at(F3(0.12f * x, 0, 0.12f * z) * s), x * z > 0 ? -0.785f : 0.785f, F3(0, 1, 0)));
-            add_part("drone_motor", inst(PrimitiveMesh::cylinder(0.05f * s, 0.05f * s, 0.06f * s, 12), dark),
-                     at(F3(0.25f * x, 0.03f, 0.25f * z) * s));
+// The truck from the model file: assembled once its scene is loaded, then shown and painted.
+// False when the primitive truck must stand in (no file, or a file without a body).
+bool ArmoryPreview::show_truck() {
+    if (!engine::Resources::exists(WC_GLB) || _truck_no_body) return false;
+    if (!_truck) {
+        preload_models();
+        if (auto scene = engine::Models::poll(WC_GLB)) {
+            _truck = TruckModel::build_from(scene.get(), &_sv->world);
+            _truck_no_body = !_truck;
+            if (_truck_no_body) return false;
         }
-    auto led = [&](const char* path, const F3& p) {
-        auto lm = mat(MetaUI::hex(txt(path, "#ffffff")), 0.3f);
-        lm->emission = F3(lm->albedo_color);
-        lm->emission_energy = 2.0f;
-        add_part("drone_led", inst(PrimitiveMesh::sphere(0.025f * s, 8, 4), lm), at(p * s));
-    };
-    led("drone.ledL", {0.25f, 0.07f, 0.25f});
-    led("drone.ledR", {-0.25f, 0.07f, 0.25f});
-    auto sm = mat(MetaUI::hex(txt("drone.scan", "#16e0cf")), 0.3f);
-    sm->emission = F3(sm->albedo_color);
-    sm->emission_energy = 2.0f;
-    add_part("drone_scan", inst(PrimitiveMesh::torus(0.06f * s, 0.08f * s, 16, 6), sm), at(F3(0, -0.07f, 0) * s));
+    }
+    if (!_truck) {
+        // Still loading (or its load failed): the label shows and the frame loop asks again.
+        if (_preparing) _preparing->show();
+        return true;
+    }
+    _truck->paint(_a.loadout());
+    _truck->set_visible(true);
+    return true;
+}
+
+void ArmoryPreview::show_drone() {
+    if (!_drone) {
+        _drone = static_cast<DroneModel*>(add_child(DroneModel::build(2, &_sv->world)));
+        _drone->mesh_instance->cast_shadow = false;
+    }
+    _drone->mesh_instance->visible = true;
+    _drone->paint(engine::Json::object());  // the look record's drone group
+}
+
+void ArmoryPreview::clear_warm() {
+    if (_warm_drone) _warm_drone->queue_free();
+    _warm_drone = nullptr;
+    for (auto& m : _warm_parts) _warm_sv->world.remove(m.get());
+    _warm_parts.clear();
+}
+
+// One step per frame: the drone, then (once its scene is loaded) the truck, each drawn once in
+// the hidden view.
+void ArmoryPreview::warm_up() {
+    clear_warm();
+    if (_warm == 0) {
+        if (!_drone) {
+            show_drone();
+            _drone->mesh_instance->visible = _kind() == "drone";
+        }
+        _warm_drone = static_cast<DroneModel*>(add_child(DroneModel::build(2, &_warm_sv->world)));
+        _warm_drone->paint(engine::Json::object());
+        _warm_drone->mesh_instance->transform = glm::scale(at({0, 1, 0}), F3(DroneModel::SCALE));
+        _warm_sv->request_update();
+        _warm = 1;
+        return;
+    }
+    if (_warm == 1) {
+        if (!engine::Resources::exists(WC_GLB)) {
+            _warm = 2;
+            return;
+        }
+        auto scene = engine::Models::poll(WC_GLB);
+        if (!scene) return;
+        if (!_truck && !_truck_no_body) {
+            _truck = TruckModel::build_from(scene.get(), &_sv->world);
+            _truck_no_body = !_truck;
+            if (_kind() == "truck") restyle();
+        }
+        // A plain instance of the file's tree.
+        std::vector<std::pair<const engine::ModelScene::Node*, glm::mat4>> todo = {{&scene->root, glm::mat4(1.0f)}};
+        while (!todo.empty()) {
+            auto [n, m] = todo.back();
+            todo.pop_back();
+            if (n->mesh) {
+                auto mi = std::make_shared<MeshInstance>();
+                mi->mesh = n->mesh;
+                mi->transform = glm::scale(glm::mat4(1.0f), F3(0.5f)) * m;
+                _warm_sv->world.add(mi);
+                _warm_parts.push_back(std::move(mi));
+            }
+            for (const auto& c : n->children) todo.emplace_back(&c, m * c.local);
+        }
+        _warm_sv->request_update();
+        _warm = 2;
+        return;
+    }
+    _warm = -1;
 }
 
 }  // namespace zk

@@ -7,8 +7,11 @@
 //   shows its picture (build_box) is remade by each redraw.
 // - Subjects: the officer (officer, shield, weapons and intel tabs) through the battle's
 //   character renderer, or a primitive mannequin when its police kind is not in the package;
-//   the water-cannon truck as the primitive truck while its model file is absent; the drone as
-//   a primitive airframe.
+//   the water-cannon truck as the battle's TruckModel from the model file, which loads on the
+//   background loader ("Preparing…" until it has), or the primitive truck when the file is
+//   absent or has no body; the drone as the battle's procedural DroneModel.
+// - From 0.4 s after opening, a hidden 64 x 64 view draws the drone and the truck once each, so
+//   their materials are ready before they first appear.
 // - Every change of the look record restyles the subject.
 #include <memory>
 #include <string>
@@ -34,6 +37,8 @@ namespace zk {
 
 class Armory;
 class CrowdRenderer;
+class DroneModel;
+class TruckModel;
 
 class ArmoryPreview : public engine::Node {
 public:
@@ -71,6 +76,11 @@ public:
     // The officer's character in the renderer, -1 without one (the mannequin stands in then).
     int cop() const { return _cop; }
     CrowdRenderer* renderer() const { return _cr; }
+    const TruckModel* truck() const { return _truck.get(); }  // once assembled from the file
+    const DroneModel* drone() const { return _drone; }
+    bool preparing() const;  // the loading label shows
+    engine::SubView* warm_view() const { return _warm_sv.get(); }
+    int warm_step() const { return _warm; }  // 0, 1, 2; -1 when over
 
     float _spin = 0.5f;
     bool _drag = false;
@@ -97,7 +107,10 @@ private:
     void place_parts();
     void build_mannequin();
     void build_truck();
-    void build_drone();
+    bool show_truck();
+    void show_drone();
+    void warm_up();
+    void clear_warm();
     void fit_vp();
     void attach_view();
     void restyle_cop();
@@ -114,6 +127,14 @@ private:
     bool _attached = false;
     CrowdRenderer* _cr = nullptr;
     int _cop = -1;
+    std::unique_ptr<TruckModel> _truck;
+    bool _truck_no_body = false;
+    DroneModel* _drone = nullptr;
+    engine::Label* _preparing = nullptr;
+    std::shared_ptr<engine::SubView> _warm_sv;
+    DroneModel* _warm_drone = nullptr;
+    std::vector<std::shared_ptr<engine::MeshInstance>> _warm_parts;
+    int _warm = 0;
 };
 
 }  // namespace zk

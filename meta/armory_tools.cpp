@@ -181,6 +181,7 @@ std::unique_ptr<Control> ArmoryTools::_presets(Armory& a) {
     r->set_name("Random");
     r->set_meta("no_click", true);
     r->set_icon(MetaUI::tex("assets/ui/armory/nav_random.webp"));
+    r->icon_max_width = 1.3f * E;
     r->tooltip_text = a.tr({"ترکیب تصادفی", "Randomise"});
     r->set_custom_minimum_size({0, 44});
     r->pressed.connect(a, [&a] { a._random(); });

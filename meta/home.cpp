@@ -17,6 +17,7 @@
 #include "engine/ui/sub_viewport.h"
 #include "engine/ui/ui_tweens.h"
 #include "engine/ui/viewport.h"
+#include "meta/armory.h"
 #include "meta/draw_box.h"
 #include "meta/home_card.h"
 #include "meta/home_modals.h"
@@ -56,6 +57,26 @@ constexpr int SEGMENTS = 22;
 
 const TextPair NO_GAME_SCENE{"صحنه‌ی بازی هنوز در این نسخه نیست", "The game scene is not in this build yet"};
 const TextPair NO_SCREEN{"این بخش هنوز در این نسخه نیست", "This screen is not in this build yet"};
+// Said once about the save file (a toast on the home screen).
+const TextPair SAVE_RESTORED{"فایل ذخیره آسیب دیده بود و از نسخه‌ی پشتیبان بازگردانده شد؛ آخرین پیشرفت ممکن است نباشد",
+                             "The save was damaged and was restored from its backup; the latest progress may be missing"};
+const TextPair SAVE_FRESH{"فایل ذخیره آسیب دیده بود و کنار گذاشته شد؛ بازی از نو آغاز می‌شود",
+                          "The save was damaged and has been set aside; the game starts afresh"};
+const TextPair SAVE_UNWRITABLE{"پیشرفت ذخیره نمی‌شود: فایل ذخیره نوشتنی نیست",
+                               "Progress is not being saved: the save file cannot be written"};
+const TextPair SAVE_NO_FOLDER{"پیشرفت ذخیره نمی‌شود: پوشه‌ی داده‌های بازی ساخته نمی‌شود",
+                              "Progress is not saved: the game's data folder cannot be made"};
+
+const TextPair* save_notice_text(Save::Notice n) {
+    switch (n) {
+        case Save::Notice::Restored: return &SAVE_RESTORED;
+        case Save::Notice::StartedFresh: return &SAVE_FRESH;
+        case Save::Notice::Unwritable: return &SAVE_UNWRITABLE;
+        case Save::Notice::NoFolder: return &SAVE_NO_FOLDER;
+        case Save::Notice::None: break;
+    }
+    return nullptr;
+}
 
 // The registered scene name of a package scene path ("scenes/game" -> "game").
 std::string scene_name(const std::string& path) {
@@ -162,6 +183,8 @@ void Home::_ready() {
     }
     _entered = true;
     _build();
+    // The armory's vehicle model loads in the background while the player is on the home screen.
+    Armory::preload_models();
     const Save* s = find_service<Save>(tree, "Save");
     const bool seen = s && s->getv("intro_seen", false).is_boolean() && s->getv("intro_seen", false).get<bool>();
     if (engine::Args::user().has("intro") || !seen) play_intro(false);
@@ -243,6 +266,8 @@ void Home::_build() {
     _draw_card();
     _build_menu();
     _build_toast();
+    if (Save* save = find_service<Save>(get_tree(), "Save"))
+        if (const TextPair* said = save_notice_text(save->take_notice())) toast(tr2(*said));
     auto ml = std::make_unique<Control>("ModalLayer");
     ml->mouse_filter = MouseFilter::Ignore;
     ml->set_layout_direction(en() ? engine::LayoutDirection::LTR : engine::LayoutDirection::RTL);

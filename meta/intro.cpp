@@ -130,8 +130,7 @@ void Intro::lead_in(double dt) {
 int Intro::shown_chars() const {
     const int n = static_cast<int>(engine::utf8_to_u32(_text).size());
     if (_type_done) return n;
-    const double cps = en() ? CPS_EN : CPS_FA;
-    return std::clamp(static_cast<int>(std::floor((_t - _type_t0) * cps)), 0, n);
+    return std::clamp(static_cast<int>(std::floor((_t - _type_t0) * _cps)), 0, n);
 }
 
 bool Intro::choosing() const { return !scene().choices.empty() && !chosen && !reacting; }
@@ -179,6 +178,7 @@ void Intro::set_music() {
 }
 
 void Intro::play_voice() {
+    _voice_len = 0.0;
     Sfx* s = sfx();
     if (!s) return;
     const std::string lang = en() ? "en" : "fa";
@@ -186,10 +186,16 @@ void Intro::play_voice() {
         s->voice("vo/r_" + std::string(chosen->id) + "_" + lang);
     else
         s->voice("vo/s" + std::to_string(index) + "_" + lang);
+    _voice_len = s->voice_length();
 }
 
 void Intro::start_typing(const std::string& text) {
     _text = text;
+    // Typed no faster than the language's rate, and no faster than the line is spoken (muted or
+    // without a recording, only the rate counts).
+    const double n = static_cast<double>(engine::utf8_to_u32(text).size());
+    _cps = en() ? CPS_EN : CPS_FA;
+    if (_voice_len > 0.0) _cps = std::min(_cps, n / (_voice_len + VOICE_TAIL));
     _type_t0 = _t;
     _type_done = false;
     locked = true;

@@ -41,7 +41,8 @@ public:
     static constexpr int LAYER = 50;
     static constexpr double SHOW_AFTER = 0.05;     // seconds after the splash before fading in
     static constexpr double LEAD = 0.55, LEAD_REPLAY = 0.3;
-    static constexpr double CPS_FA = 40.0, CPS_EN = 52.0;  // typed characters per second
+    static constexpr double CPS_FA = 40.0, CPS_EN = 52.0;  // typed characters per second, at most
+    static constexpr double VOICE_TAIL = 0.15;  // a spoken line's text completes this long after it
     static constexpr double REACT_DELAY = 0.9;
     static constexpr double FADE_IN = 0.8, FADE_OUT = 0.75;
     static constexpr double MUSIC_FADE = 2.6;
@@ -78,6 +79,9 @@ public:
     bool choosing() const;
     bool type_done() const { return _type_done; }
     int shown_chars() const;  // typed so far (all when done)
+    // The typing pace of the current line: the language's rate, slowed so that the text completes
+    // with its voice line rather than long before it.
+    double typing_cps() const { return _cps; }
     const std::string& typed_text() const { return _text; }
     std::string hint_text() const;
     std::string next_text() const;
@@ -144,6 +148,8 @@ private:
 
     std::string _text;
     double _type_t0 = 0.0;
+    double _cps = CPS_FA;
+    double _voice_len = 0.0;  // seconds of the current line's voice, 0 without one
     bool _type_done = true;
     double _t = 0.0, _wait = 0.0;
     double _react_at = -1.0;

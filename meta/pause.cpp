@@ -307,6 +307,7 @@ void Pause::close() {
     _closed = true;
     if (g_open == this) g_open = nullptr;
     if (!_opts.quiet && get_tree()) get_tree()->set_paused(false);
+    closed.emit();
     if (_root) _root->hide();
     queue_free();
 }
@@ -327,6 +328,7 @@ void Pause::yes() {
     if (_root) _root->hide();
     queue_free();
     if (tree) tree->set_paused(false);
+    closed.emit();
     Campaign* c = tree ? find_service<Campaign>(tree, "Campaign") : nullptr;
     if (what == "restart") {
         if (!(sc && sc->on_pause_restart()) && c) c->restart_stage();

@@ -74,6 +74,9 @@ public:
     static void close_menu();
     static Pause* instance();
 
+    // Emitted once when the overlay closes (by close(), close_menu() or a confirmed action).
+    engine::Signal<> closed;
+
     void go(const std::string& v);
     void ask(const std::string& k);
     void back();

@@ -89,6 +89,7 @@ public:
     const std::vector<const CastRow*>& queue() const { return _queue; }
     int cards_shown() const { return _qi; }
     const CastRow* card_row() const { return _cur.row; }
+    const engine::Control* bar() const { return _bar; }
     const std::string& card_side() const { return _cur.side; }
     const TextRow* card_line() const { return _cur.line; }
     engine::Control* root() const { return _root; }
@@ -155,6 +156,7 @@ private:
     engine::Control* _texts = nullptr;  // everything relabel rebuilds
     engine::Control* _cast = nullptr;
     engine::Label* _pct = nullptr;
+    engine::Control* _bar = nullptr;
     engine::Label* _counter = nullptr;
     engine::Label* _step_label = nullptr;
 };

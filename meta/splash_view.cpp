@@ -422,7 +422,7 @@ std::unique_ptr<Control> Splash::loader() {
             MetaUI::disc(ci, {fw - 3, 5}, 3.5f, MetaUI::hex("#eafff9"), 12);
         },
         true, {0, 10});
-    col->add_child(std::move(bar));
+    _bar = MetaUI::put(col.get(), std::move(bar));
 
     auto tip = MetaUI::hbox(8);
     tip->set_alignment(engine::BoxAlign::Center);

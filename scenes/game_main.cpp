@@ -1,6 +1,5 @@
 #include "scenes/game_main.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "services/save.h"
 #include "services/service_lookup.h"
 #include "services/services.h"
+#include "scenes/command_line.h"
 #include "scenes/scene_classes.h"
 #include "sim/scene/headless_runner.h"
 
@@ -64,11 +64,12 @@ int run_windowed(const engine::Args& args) {
         set_main_tree(nullptr);
         return code;
     };
+    // The arguments are checked by now: a scene that is not registered lacks its scene file.
     std::string scene;
     if (auto named = args.value("scene")) {
         if (!engine::SceneTree::has_scene(*named)) {
-            std::fprintf(stderr, "zarmouk: no scene named \"%s\"\n", named->c_str());
-            return finish(2);
+            std::fprintf(stderr, "zarmouk: the content folder has no scene file for \"%s\"\n", named->c_str());
+            return finish(1);
         }
         scene = *named;
     }
@@ -83,16 +84,10 @@ int run_windowed(const engine::Args& args) {
         opt.width = css->first;
         opt.height = css->second;
         opt.size_given = true;
-    } else if (args.has("css")) {
-        std::fprintf(stderr, "zarmouk: --css wants WxH (two positive whole numbers); using the default size\n");
     }
     if (auto shot = args.screenshot()) {
-        if (shot->empty()) {
-            std::fprintf(stderr, "zarmouk: --screenshot wants a file name\n");
-            return finish(2);
-        }
         opt.screenshot = *shot;
-        if (auto frames = args.int_value("frames")) opt.frames = static_cast<int>(std::max(1LL, *frames));
+        if (auto frames = args.int_value("frames")) opt.frames = static_cast<int>(*frames);
     }
     opt.override_cfg = engine::user_path("override.cfg");
     return finish(engine::WindowedApp::run(tree, opt));
@@ -101,8 +96,19 @@ int run_windowed(const engine::Args& args) {
 }  // namespace
 
 int game_main(const engine::Args& args) {
-    engine::Resources::find_roots_for_program();  // headless battles load their sounds too
+    if (auto code = CommandLine::handle(args)) return *code;
+    if (const std::string bad = Save::check_path_arg(args.save_path()); !bad.empty()) {
+        std::fprintf(stderr, "zarmouk: %s\n", bad.c_str());
+        return 2;
+    }
+    // Headless battles read their sounds from the content folder too, but play without it.
+    std::string looked_in;
+    const bool content = engine::Resources::use_program_content(&looked_in);
+    if (!content)
+        std::fprintf(stderr, "zarmouk: no content folder at %s (%s names another one)\n", looked_in.c_str(),
+                     engine::Resources::CONTENT_ENV);
     if (args.headless()) return HeadlessRunner::run(args);
+    if (!content) return 1;
     install_front_hooks();
     Intro::install();
     install_hud_hook();

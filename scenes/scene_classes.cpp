@@ -31,6 +31,8 @@ const std::map<std::string, SceneClasses::Factory>& classes() {
 
 }  // namespace
 
+std::span<const char* const> SceneClasses::names() { return SCENES; }
+
 SceneClasses::Factory SceneClasses::find(const std::string& root_class) {
     auto it = classes().find(root_class);
     return it == classes().end() ? Factory() : it->second;

@@ -4,6 +4,7 @@
 // tree every scene whose file exists and names a known class, so scene changes are by name.
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/scene/node.h"
@@ -12,6 +13,8 @@ namespace zk {
 
 struct SceneClasses {
     using Factory = std::function<std::unique_ptr<engine::Node>()>;
+    // The game's scenes by name: splash, home, game, intro, armory.
+    static std::span<const char* const> names();
     // The factory of a root class, or an empty function when the class is unknown.
     static Factory find(const std::string& root_class);
     // The root class a scene file names ("" when the file is missing or names none).

@@ -159,6 +159,8 @@ void Campaign::finish(int id, const StageResult& result) {
 }
 
 void Campaign::reset() {
+    // The player's own reset may leave a backup that holds less.
+    if (Save* s = save()) s->allow_shrink();
     _st = Progress{};
     save_progress();
 }

@@ -125,6 +125,8 @@ void Device::ensure_loaded() {
     if (_loaded) return;
     _loaded = true;
     // A missing or unreadable file reads as empty: automatic tier, no trial, no failure.
+    engine::remove_stale_temporaries(_host->user_file(CFG_FILE));
+    engine::remove_stale_temporaries(_host->user_file(OVERRIDE_FILE));
     std::vector<int> bad;
     if (!_cfg.load(_host->user_file(CFG_FILE), &bad) && engine::file_exists(_host->user_file(CFG_FILE)))
         engine::log_line("DEVICE", "cfg=unreadable");

@@ -1,6 +1,7 @@
 #include "services/loadout.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -53,6 +54,31 @@ std::string hex6(const glm::vec4& c) {
     return buf;
 }
 
+bool is_colour(const Json& v) {
+    if (!v.is_string()) return false;
+    const std::string& s = v.get_ref<const std::string&>();
+    return s.size() == 7 && s[0] == '#' &&
+           std::all_of(s.begin() + 1, s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
+// Stored values held to what their key means: a colour key keeps a colour, an id key a short
+// word, a flag a flag; anything else (a damaged or hostile save) goes back to the default.
+void clamp_to_defaults(Json& look) {
+    constexpr size_t ID_MAX = 32;
+    for (const auto& [group, keys] : Loadout::DEFAULTS().items()) {
+        Json& g = group_of(look, group);
+        for (const auto& [key, def] : keys.items()) {
+            auto it = g.find(key);
+            if (it == g.end()) continue;
+            const bool ok = is_colour(def)      ? is_colour(*it)
+                            : def.is_string()   ? it->is_string() && it->get_ref<const std::string&>().size() <= ID_MAX
+                            : def.is_boolean()  ? it->is_boolean()
+                                                : true;
+            if (!ok) *it = def;
+        }
+    }
+}
+
 glm::vec4 color_of(std::string_view hex) {
     return engine::parse_hex_color(hex, glm::vec4(0, 0, 0, 1));
 }
@@ -66,6 +92,7 @@ Loadout::Loadout() : engine::Node("Loadout"), _data(DEFAULTS()) {
 void Loadout::init() {
     Save* save = find_service<Save>(get_tree(), "Save");
     _data = merge(DEFAULTS(), save ? save->getv("loadout") : Json());
+    clamp_to_defaults(_data);
     const auto marked = [&](const char* key) { return save && save->getv(key) == true; };
     // Clear shields were shown solid before they could be chosen.
     if (!marked("shield_v2")) {

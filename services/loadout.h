@@ -5,8 +5,9 @@
 // - The look (`data`) is five groups of keys ("officer", "shield", "weapons", "truck", "drone");
 //   colours are "#rrggbb" texts. It is stored whole under the save key "loadout" after every
 //   change. A stored look is laid over DEFAULTS, so it always has every group and default key,
-//   and keys it adds of its own are kept. Values are not validated: readers fall back for ids
-//   they do not know.
+//   and keys it adds of its own are kept. A stored value that does not fit its key's meaning (a
+//   colour that is no "#rrggbb", an overlong id, a flag that is no flag) loads as the default;
+//   readers fall back for ids they do not know.
 // - Two one-time migrations run on load, each marked in the save ("shield_v2", "officer_v2").
 // - The armory's tables (finishes, weapon skins, palettes, themes, random schemes) live here,
 //   and so do the camouflage pattern images and their texture cache.

@@ -1,5 +1,6 @@
 #include "services/save.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,7 +28,7 @@ int quality_index(const std::string& q) {
 
 // Keeps the file now at path as the backup: a hard link when the file system allows it, else a copy.
 void keep_backup(const std::string& path) {
-    if (!engine::file_exists(path)) return;
+    if (engine::path_kind(path) != engine::PathKind::Regular) return;
     const std::string bak = path + Save::BACKUP_SUFFIX;
     const std::string tmp = bak + ".tmp";
     engine::remove_file(tmp);
@@ -36,18 +37,30 @@ void keep_backup(const std::string& path) {
         return;
     }
     std::string text;
-    if (engine::read_file(path, text)) engine::write_file_atomic(bak, text);
+    if (engine::read_file(path, text, Save::MAX_BYTES)) engine::write_file_atomic(bak, text);
 }
 
 }  // namespace
 
+std::string Save::check_path_arg(const std::optional<std::string>& path_arg) {
+    if (!path_arg || path_arg->empty()) return {};
+    if (engine::path_kind(*path_arg) == engine::PathKind::Other)
+        return "--save=" + *path_arg + ": not a regular file (give a file path, or none for no file)";
+    return {};
+}
+
 Save::Save(std::optional<std::string> path_arg) : engine::Node("Save"), _writer(engine::write_file_atomic) {
     // Writes happen under the pause menu too.
     set_process_mode(engine::ProcessMode::Always);
-    if (!path_arg)
+    if (!path_arg) {
         _path = engine::user_path(FILE_NAME);
-    else
+        if (_path.empty()) {
+            engine::log_line("GAMELOG", "save=off reason=no_data_dir");
+            tell(Notice::NoFolder);
+        }
+    } else {
         _path = *path_arg;
+    }
     load();
 }
 
@@ -65,7 +78,7 @@ namespace {
 // Reads file as a JSON object; false when it cannot be read or is anything else.
 bool load_object(const std::string& file, engine::Json& out) {
     std::string text;
-    if (!engine::read_file(file, text)) return false;
+    if (!engine::read_file(file, text, Save::MAX_BYTES)) return false;
     auto j = engine::parse_json(text);
     if (!j || !j->is_object()) return false;
     out = std::move(*j);
@@ -74,6 +87,9 @@ bool load_object(const std::string& file, engine::Json& out) {
 
 // Moves a bad file to a name not yet taken; returns that name, empty when it could not be moved.
 std::string keep_aside(const std::string& file) {
+    // Only a file of our own is ever moved: never a folder, a pipe or a device node.
+    struct stat st{};
+    if (::lstat(file.c_str(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) return {};
     char stamp[32];
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -87,17 +103,53 @@ std::string keep_aside(const std::string& file) {
 }  // namespace
 
 void Save::load() {
-    if (in_memory() || !engine::file_exists(_path)) return;
-    if (load_object(_path, _data)) return;
+    if (in_memory()) return;
+    const std::string bak = _path + BACKUP_SUFFIX;
+    // Temporaries of writes that a kill cut short.
+    engine::remove_stale_temporaries(_path);
+    engine::remove_stale_temporaries(bak);
+    Json backup = Json::object();
+    const bool bak_good = load_object(bak, backup);
+    if (bak_good) _bak = Extent::of(backup);
+    const engine::PathKind kind = engine::path_kind(_path);
+    if (kind == engine::PathKind::Regular && load_object(_path, _data)) {
+        _disk = Extent::of(_data);
+        return;
+    }
     _data = Json::object();
-    _disk_bad = true;
-    // The bad file is kept aside so nothing the player had is ever overwritten.
-    const std::string aside = keep_aside(_path);
-    if (!aside.empty()) _disk_bad = false;
-    const bool from_backup = load_object(_path + BACKUP_SUFFIX, _data);
-    if (!from_backup) _data = Json::object();
-    engine::log_line("GAMELOG", "save=corrupt path=" + _path + " kept=" + (aside.empty() ? "no" : aside) +
-                                    " start=" + (from_backup ? "backup" : "empty"));
+    std::string kept = "no";
+    if (kind != engine::PathKind::Missing) {
+        // The bad file is kept aside so nothing the player had is ever overwritten.
+        _disk_bad = true;
+        const std::string aside = keep_aside(_path);
+        if (!aside.empty()) {
+            _disk_bad = false;
+            kept = aside;
+        }
+    }
+    if (kind == engine::PathKind::Missing && !bak_good) return;  // a first start
+    if (bak_good) _data = std::move(backup);
+    engine::log_line("GAMELOG", "save=" + std::string(kind == engine::PathKind::Missing ? "missing" : "corrupt") +
+                                    " path=" + _path + " kept=" + kept + " start=" + (bak_good ? "backup" : "empty"));
+    tell(bak_good ? Notice::Restored : Notice::StartedFresh);
+}
+
+Save::Extent Save::Extent::of(const Json& store) {
+    Extent e;
+    if (!store.is_object()) return e;
+    for (size_t i = 0; i < std::size(KEYS); ++i)
+        if (store.contains(KEYS[i])) e.keys |= 1u << i;
+    const auto c = store.find("campaign");
+    if (c != store.end() && c->is_object()) {
+        const auto done = c->find("done"), best = c->find("best");
+        if (done != c->end() && done->is_array()) e.done = done->size();
+        if (best != c->end() && best->is_object()) e.best = best->size();
+    }
+    return e;
+}
+
+bool Save::Extent::less_than(const Extent& o) const {
+    return (o.keys & ~keys) != 0 || done < o.done || best < o.best;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -109,6 +161,11 @@ Save::Json Save::getv(std::string_view key, Json fallback) const {
 }
 
 void Save::setv(std::string_view key, Json value) {
+    // The file could not be read back (and copying it would recurse that deep).
+    if (engine::json_depth(value) >= engine::JSON_MAX_DEPTH) {
+        engine::log_line("GAMELOG", "save=refused key=" + std::string(key) + " reason=too_deep");
+        return;
+    }
     _data[std::string(key)] = std::move(value);
     if (!_dirty) {
         _dirty = true;
@@ -161,22 +218,48 @@ bool Save::flush() {
         return true;
     }
     const std::string text = engine::dump_json(_data);
-    // A bad file that could not be moved aside must not become the backup.
-    if (!_disk_bad) keep_backup(_path);
     std::string err;
-    if (!_writer(_path, text, &err)) {
+    bool ok = false;
+    if (text.size() > MAX_BYTES) {
+        err = "the save would be bigger than " + std::to_string(MAX_BYTES) + " bytes";
+    } else {
+        // A bad file that could not be moved aside must not become the backup.
+        if (!_disk_bad && rotate_backup()) keep_backup(_path);
+        ok = _writer(_path, text, &err);
+    }
+    if (!ok) {
         _failed = true;
+        _retry_in = _retry_delay;
+        _retry_delay = std::min(_retry_delay * 2.0, RETRY_MAX);
         if (!_fail_logged) {
-            engine::log_line("GAMELOG",
-                             "save=write_failed path=" + _path + " reason=\"" + err + "\" retry=next_frame");
+            engine::log_line("GAMELOG", "save=write_failed path=" + _path + " reason=\"" + err +
+                                            "\" retry=backoff kept=memory");
             _fail_logged = true;
+        }
+        if (!_told_unwritable) {
+            _told_unwritable = true;
+            tell(Notice::Unwritable);
         }
         return false;
     }
+    _disk = Extent::of(_data);
     _dirty = false;
     _failed = false;
     _fail_logged = false;
     _disk_bad = false;
+    _retry_delay = RETRY_FIRST;
+    return true;
+}
+
+// Whether the file on disk may replace the backup: not when it holds less than the backup does,
+// unless the player reset their progress.
+bool Save::rotate_backup() {
+    if (!_disk) return false;
+    if (_bak && _disk->less_than(*_bak)) {
+        if (!_shrink_ok) return false;
+        _shrink_ok = false;
+    }
+    _bak = _disk;
     return true;
 }
 
@@ -195,8 +278,10 @@ void Save::_exit_tree() {
     _on_focus.disconnect();
 }
 
-void Save::_process(double) {
-    if (_failed && _dirty) flush();
+void Save::_process(double dt) {
+    if (!_failed || !_dirty) return;
+    _retry_in -= dt;
+    if (_retry_in <= 0.0) flush();
 }
 
 // ---------------------------------------------------------------------------------------------

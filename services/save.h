@@ -7,14 +7,19 @@
 //   that frame (a deferred call on the scene tree). A close request, going to the background and
 //   the service's destruction carry out a pending write at once.
 // - Writes are atomic (temporary file, sync, rename) and the previous file is kept as
-//   "save.json.bak". The dirty flag is cleared only once the new file is in place; a failed write
-//   is logged once and retried every frame until it succeeds.
-// - A file that does not parse as a JSON object is moved aside under a new name (never
-//   overwritten) and the store starts from the backup when that reads, else empty.
+//   "save.json.bak", unless it holds less progress than the backup already does and no reset
+//   asked for that. The dirty flag is cleared only once the new file is in place; a failed write
+//   is logged and told to the player once, the store stays in memory and the write is retried
+//   after a delay that doubles up to a minute.
+// - A file that does not parse as a JSON object (or is too big, or nested too deep) is moved
+//   aside under a new name (never overwritten; only regular files are moved) and the store
+//   starts from the backup when that reads, else empty. A missing file also starts from a good
+//   backup. Either is said once in the log and once to the player.
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/json.h"
 #include "engine/core/signal.h"
@@ -36,6 +41,16 @@ class Save : public engine::Node {
                                                 "officer_v2", "cast_first"};
     static constexpr const char* FILE_NAME = "save.json";
     static constexpr const char* BACKUP_SUFFIX = ".bak";
+    // A save file bigger than this is refused as bad (and never written).
+    static constexpr size_t MAX_BYTES = 4u << 20;
+    static constexpr double RETRY_FIRST = 1.0, RETRY_MAX = 60.0;  // seconds between failed writes
+
+    // What the player should be told once about the save, on the home screen.
+    enum class Notice { None, Restored, StartedFresh, Unwritable, NoFolder };
+
+    // The reason a "--save=" path cannot be used (something other than a regular file stands
+    // there), else empty. The game refuses to start with such a path.
+    static std::string check_path_arg(const std::optional<std::string>& path_arg);
 
     // path_arg as Args::save_path(): nullopt for the default file, "" for no file, else a path.
     explicit Save(std::optional<std::string> path_arg);
@@ -70,6 +85,21 @@ class Save : public engine::Node {
 
     void set_writer(Writer w) { _writer = std::move(w); }
 
+    // The pending notice for the player; cleared by taking it.
+    Notice take_notice() { return std::exchange(_notice, Notice::None); }
+    Notice notice() const { return _notice; }
+    void tell(Notice n) { _notice = n; }
+    // The player reset their progress: the next writes may leave a backup holding less.
+    void allow_shrink() { _shrink_ok = true; }
+
+    // How much a store holds, to tell whether replacing the backup with it would lose progress.
+    struct Extent {
+        unsigned keys = 0;  // bit i: KEYS[i] is stored
+        size_t done = 0, best = 0;
+        static Extent of(const Json& store);
+        bool less_than(const Extent& o) const;
+    };
+
     engine::Signal<std::string> prefs_changed;
 
   protected:
@@ -79,6 +109,7 @@ class Save : public engine::Node {
 
   private:
     void load();
+    bool rotate_backup();
     void schedule();
     void flush_if_dirty();
     DeviceLink* device() const;
@@ -89,8 +120,13 @@ class Save : public engine::Node {
     Json _data = Json::object();
     bool _dirty = false;
     bool _scheduled = false;  // a deferred flush is queued on the tree
-    bool _failed = false;     // the last write failed; retry next frame
+    bool _failed = false;     // the last write failed; retry after _retry_in
     bool _fail_logged = false;
+    bool _told_unwritable = false;
+    double _retry_in = 0.0, _retry_delay = RETRY_FIRST;
+    Notice _notice = Notice::None;
+    bool _shrink_ok = false;
+    std::optional<Extent> _disk, _bak;  // what the file and its backup hold (nullopt: nothing)
     bool _disk_bad = false;  // the file on disk is unreadable and still in place
     Writer _writer;
     engine::ScopedConnection _on_close, _on_focus;

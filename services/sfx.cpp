@@ -311,6 +311,10 @@ void Sfx::voice(std::string_view name, double vol) {
     _voice_on = true;
 }
 
+double Sfx::voice_length() const {
+    return _voice_on && _voice && _voice->stream ? _voice->stream->length() : 0.0;
+}
+
 void Sfx::stop_voice() {
     if (_voice && (_voice_on || _voice->is_playing())) _voice->stop();
     _voice_on = false;

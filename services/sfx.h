@@ -96,6 +96,8 @@ class Sfx : public engine::Node, public SfxService {
     const engine::AudioPlayer* pool_player(int kind, int index) const;  // kind 0 flat, 1 2D, 2 3D
     const engine::AudioPlayer* voice_player() const { return _voice; }
     bool voice_on() const { return _voice_on; }
+    // Seconds of the voice line that sounds, 0 when none does.
+    double voice_length() const;
     double bed_level() const { return _bed; }
     double main_factor() const { return _main; }
     engine::AudioServer& server() { return *_server; }

@@ -3,9 +3,9 @@
 // vector files and 128 px PNG pictures for the others. White line drawings on a 24 x 24 grid, so
 // the HUD can tint them; real icons replace them file for file.
 //
-// It also writes the squad cards' stand-in portraits under DIR/ui/portraits/: p1 to p6, officers
-// drawn head and shoulders in a few helmet, uniform and skin colours, and water_cannon, the truck.
-// They are 128 px square PNG pictures the cards crop to a circle.
+// It also writes the water-cannon squad's card picture DIR/ui/portraits/water_cannon.png, the
+// truck in a 128 px square the card crops to a circle (the officers' portraits come from the
+// character generator, which draws them from the battle's own faces).
 //
 //   icon_gen --out=DIR
 #include <cstdio>
@@ -65,37 +65,6 @@ constexpr Icon ICONS[] = {
      "<circle cx='12' cy='4.5' r='1.8'/><circle cx='19.1' cy='9.7' r='1.8'/><circle cx='16.4' cy='18.1' r='1.8'/>"
      "<circle cx='7.6' cy='18.1' r='1.8'/><circle cx='4.9' cy='9.7' r='1.8'/>"},
 };
-
-// One officer: background, uniform, skin and helmet colours.
-struct Officer {
-    const char* bg;
-    const char* uniform;
-    const char* skin;
-    const char* helmet;
-};
-
-constexpr Officer OFFICERS[] = {
-    {"#27404a", "#1f3a5c", "#d9a77c", "#2c3e50"}, {"#3a3346", "#263238", "#8d5a3b", "#1c2a33"},
-    {"#2f4a3a", "#34495e", "#f0c8a0", "#3d4f5c"}, {"#4a3a2c", "#1b2f45", "#b07850", "#22313f"},
-    {"#2c3f5a", "#2e3b2e", "#e3b48c", "#4a5a3a"}, {"#43302f", "#23324a", "#6e4630", "#1a2530"},
-};
-
-// A 64 x 64 picture: shoulders, neck, head, a helmet with its visor pushed up, a collar badge.
-std::string officer_doc(const Officer& o) {
-    const std::string u(o.uniform), k(o.skin), h(o.helmet);
-    return "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 64 64' width='64' height='64'>"
-           "<rect width='64' height='64' fill='" + std::string(o.bg) + "'/>"
-           "<path d='M6 64c0-13 10-20 26-20s26 7 26 20z' fill='" + u + "'/>"
-           "<path d='M26 40h12v8c-2 3-10 3-12 0z' fill='" + k + "'/>"
-           "<ellipse cx='32' cy='31' rx='10.5' ry='12.5' fill='" + k + "'/>"
-           "<path d='M20 30c0-10 5-16 12-16s12 6 12 16c-4-2-20-2-24 0z' fill='" + h + "'/>"
-           "<path d='M21 24c3-3 19-3 22 0' fill='none' stroke='#9fb3b8' stroke-width='2' stroke-opacity='0.7'/>"
-           "<circle cx='28' cy='33' r='1.3' fill='#1a1a1a'/><circle cx='36' cy='33' r='1.3' fill='#1a1a1a'/>"
-           "<path d='M29 39.5h6' stroke='#5a3a2a' stroke-width='1.2' stroke-linecap='round'/>"
-           "<path d='M24 50l8 6 8-6' fill='none' stroke='#cfe9e5' stroke-width='1.5' stroke-opacity='0.6'/>"
-           "<rect x='41' y='52' width='6' height='4' rx='1' fill='#e0b84a'/>"
-           "</svg>";
-}
 
 // The water-cannon truck seen from the front and a little side: cab, tank, turret and its jet.
 constexpr const char* TRUCK_DOC =
@@ -163,8 +132,6 @@ int main(int argc, char** argv) {
             ++failed;
         }
     };
-    int k = 1;
-    for (const Officer& o : OFFICERS) portrait(officer_doc(o), "p" + std::to_string(k++) + ".png");
     portrait(TRUCK_DOC, "water_cannon.png");
     return failed == 0 ? 0 : 1;
 }

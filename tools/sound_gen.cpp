@@ -5,241 +5,35 @@
 //   sound_gen --out=DIR
 //
 // Every sound is made from a few synthesis recipes (clicks, blips, noise bursts, thuds, metal
-// pings, hiss, babble, engines, sirens, rain, music), seeded by its name, so a rebuild writes the
-// same files. Loops end where they start, so they repeat without a click.
+// pings, hiss, engines, sirens, rain, music), seeded by its name, so a rebuild writes the same
+// files. Loops end where they start, so they repeat without a click. Spoken sounds (the
+// briefing's lines in Persian and English, the megaphone calls, the squads' radio answers, the
+// crowd's voices) come from the speech synthesiser, each speaker in a voice of its own; built
+// without one they stay tones, and the file audio/.voices says which ("spoken" or "tones").
 #include <sndfile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/args.h"
+#include "meta/data/meta_data.h"
+#include "tools/sound/dsp.h"
+#include "tools/sound/music.h"
+#include "tools/sound/speech.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int RATE = 22050;
-constexpr double PI = 3.14159265358979323846;
-constexpr double LOOP_BLEND = 0.25;  // seconds of tail mixed into the head of a loop
-
-using Buf = std::vector<float>;
-
-// Park-Miller, seeded by the sound's name.
-struct Noise {
-    uint32_t s = 1;
-    explicit Noise(const std::string& name) {
-        uint32_t h = 2166136261u;
-        for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-        s = h % 2147483646u + 1u;
-    }
-    double next() {
-        s = static_cast<uint32_t>(static_cast<uint64_t>(s) * 48271u % 2147483647u);
-        return s / 2147483647.0 * 2.0 - 1.0;
-    }
-};
-
-size_t frames(double seconds) {
-    return static_cast<size_t>(seconds * RATE);
-}
-
-// Two-pole band-pass around f with quality q.
-struct Resonator {
-    double a1 = 0, a2 = 0, g = 0, y1 = 0, y2 = 0;
-    Resonator(double f, double q) { tune(f, q); }
-    void tune(double f, double q) {
-        const double r = std::exp(-PI * f / q / RATE);
-        a1 = 2.0 * r * std::cos(2.0 * PI * f / RATE);
-        a2 = -r * r;
-        g = 1.0 - r;
-    }
-    double step(double x) {
-        const double y = g * x + a1 * y1 + a2 * y2;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
-struct LowPass {
-    double k, y = 0;
-    explicit LowPass(double f) : k(1.0 - std::exp(-2.0 * PI * f / RATE)) {}
-    double step(double x) { return y += k * (x - y); }
-};
-
-// Exponential decay to about 1/1000 over len, with a few samples of attack against clicks.
-double decay(double t, double len) {
-    return std::min(1.0, t * 2000.0) * std::exp(-6.9 * t / len);
-}
-
-// A noise burst through a low-pass: shots, impacts, glass.
-Buf burst(Noise& n, double len, double cutoff, double tone = 0.0, double tone_f = 0.0) {
-    Buf b(frames(len));
-    LowPass lp(cutoff);
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        const double body = tone > 0 ? tone * std::sin(2 * PI * tone_f * t * (1.0 - 0.4 * t / len)) : 0.0;
-        b[i] = static_cast<float>((lp.step(n.next()) * 1.6 + body) * decay(t, len));
-    }
-    return b;
-}
-
-// A low sine falling in pitch with a touch of noise: thuds, falls, drops.
-Buf thud(Noise& n, double len, double f) {
-    Buf b(frames(len));
-    LowPass lp(600);
-    double ph = 0;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        ph += 2 * PI * f * (1.0 - 0.5 * t / len) / RATE;
-        b[i] = static_cast<float>((std::sin(ph) * 0.8 + lp.step(n.next()) * 0.8) * decay(t, len));
-    }
-    return b;
-}
-
-// Inharmonic partials ringing down: shields, canisters, barriers, cuffs.
-Buf metal(Noise& n, double len, double f) {
-    Buf b(frames(len));
-    const double ratios[] = {1.0, 2.76, 5.4, 8.93};
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        double v = 0;
-        for (int k = 0; k < 4; ++k)
-            v += std::sin(2 * PI * f * ratios[k] * t) * std::exp(-t * (4.0 + 3.0 * k) / len) / (k + 1);
-        b[i] = static_cast<float>((v * 0.6 + n.next() * 0.2 * std::exp(-t * 60)) * std::min(1.0, t * 2000.0));
-    }
-    return b;
-}
-
-// A pitch sweep: interface blips and beeps; square adds the megaphone's edge.
-Buf blip(double len, double f0, double f1, bool square = false) {
-    Buf b(frames(len));
-    double ph = 0;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        ph += 2 * PI * (f0 + (f1 - f0) * t / len) / RATE;
-        const double s = square ? (std::sin(ph) > 0 ? 0.5 : -0.5) : std::sin(ph);
-        const double env = std::min(1.0, t * 400.0) * std::min(1.0, (len - t) * 60.0);
-        b[i] = static_cast<float>(s * env * 0.7);
-    }
-    return b;
-}
-
-// Voiced syllables through two formants: voices, crowds, coughs (breathy = more noise).
-Buf babble(Noise& n, double len, double pitch, double syllables, double breathy, int voices = 1) {
-    Buf b(frames(len), 0.0f);
-    for (int v = 0; v < voices; ++v) {
-        Resonator f1(600, 5), f2(1500, 8);
-        const double p = pitch * (1.0 + 0.15 * n.next());
-        const double rate = syllables * (1.0 + 0.2 * n.next());
-        const double off = n.next() * PI;
-        double ph = 0;
-        for (size_t i = 0; i < b.size(); ++i) {
-            const double t = static_cast<double>(i) / RATE;
-            const double syl = 0.5 + 0.5 * std::sin(2 * PI * rate * t + off);
-            if (i % 512 == 0) {
-                f1.tune(450 + 350 * (0.5 + 0.5 * std::sin(t * 7.1 + off)), 5);
-                f2.tune(1200 + 900 * (0.5 + 0.5 * std::sin(t * 4.3 + v)), 8);
-            }
-            ph += p * (1.0 + 0.08 * std::sin(t * 5.0 + v)) / RATE;
-            const double src = (ph - std::floor(ph)) * 2.0 - 1.0;
-            const double x = src * (1.0 - breathy) + n.next() * breathy;
-            b[i] += static_cast<float>((f1.step(x) * 3.0 + f2.step(x) * 2.0) * syl * syl / voices);
-        }
-    }
-    const double edge = std::min(0.05, len / 4);
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        b[i] *= static_cast<float>(std::min(1.0, std::min(t, len - t) / edge));
-    }
-    return b;
-}
-
-// A low sawtooth with a wobble: the truck's engine, the drone's rotors (high f).
-Buf engine_hum(Noise& n, double len, double f, double wobble) {
-    Buf b(frames(len));
-    LowPass lp(f * 6);
-    double ph = 0;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        ph += f * (1.0 + wobble * std::sin(2 * PI * 0.5 * t)) / RATE;
-        const double saw = (ph - std::floor(ph)) * 2.0 - 1.0;
-        b[i] = static_cast<float>(lp.step(saw + 0.3 * n.next()) * 0.8);
-    }
-    return b;
-}
-
-// Filtered noise with a slow swell: hiss, jets, rain, traffic, wind of a city.
-Buf wash(Noise& n, double len, double cutoff, double swell, double level = 0.8) {
-    Buf b(frames(len));
-    LowPass lp(cutoff), lo(cutoff * 0.25);
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        const double x = n.next();
-        const double hi = lp.step(x) - lo.step(x) * 0.5;
-        b[i] = static_cast<float>(hi * level *
-                                  (1.0 - swell + swell * (0.5 + 0.5 * std::sin(2 * PI * t / len * 2))));
-    }
-    return b;
-}
-
-void mix(Buf& into, const Buf& b, double gain = 1.0, double at = 0.0) {
-    const size_t o = frames(at);
-    if (into.size() < o + b.size()) into.resize(o + b.size(), 0.0f);
-    for (size_t i = 0; i < b.size(); ++i) into[o + i] += static_cast<float>(b[i] * gain);
-}
-
-// A siren sweeping up and down between two pitches.
-Buf siren(double len) {
-    Buf b(frames(len));
-    double ph = 0;
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        ph += 2 * PI * (700 + 350 * std::sin(2 * PI * t / (len / 3))) / RATE;
-        b[i] = static_cast<float>(std::sin(ph) * 0.25);
-    }
-    return b;
-}
-
-// A chord pad over a pulse; tension 0 is the menu music, 1..3 the battle levels.
-Buf music(Noise& n, double len, int tension) {
-    Buf b(frames(len), 0.0f);
-    const double root = tension == 0 ? 110.0 : 98.0;
-    const double chords[2][3] = {{1.0, 1.2, 1.5}, {0.89, 1.19, 1.33}};
-    const double beat = 60.0 / (tension == 0 ? 80.0 : 84.0 + 18.0 * tension);
-    for (size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / RATE;
-        const int c = static_cast<int>(t / (len / 2)) % 2;
-        double v = 0;
-        for (double r : chords[c])
-            v += std::sin(2 * PI * root * r * t) + 0.3 * std::sin(4 * PI * root * r * t);
-        const double bt = std::fmod(t, beat);
-        const double kick =
-            tension > 0 ? std::sin(2 * PI * 55 * bt) * std::exp(-bt * 18) * (0.5 + 0.25 * tension) : 0.0;
-        const double hat =
-            tension > 1 ? n.next() * std::exp(-std::fmod(t, beat / 2) * 60) * 0.15 * (tension - 1) : 0.0;
-        b[i] = static_cast<float>(v * 0.08 + kick + hat);
-    }
-    return b;
-}
-
-// Makes a loop seamless: the tail past len fades into the head, then is cut.
-Buf looped(Buf b) {
-    const size_t blend = frames(LOOP_BLEND);
-    if (b.size() <= 2 * blend) return b;
-    const size_t n = b.size() - blend;
-    for (size_t i = 0; i < blend; ++i) {
-        const double w = static_cast<double>(i) / blend;
-        b[i] = static_cast<float>(b[i] * w + b[n + i] * (1.0 - w));
-    }
-    b.resize(n);
-    return b;
-}
+using namespace zk::sound;
 
 bool write_ogg(const fs::path& path, Buf b) {
     float peak = 0.0f;
@@ -266,12 +60,42 @@ struct Recipe {
     std::string name;
     std::function<Buf(Noise&)> make;
     bool loop = false;
+    bool speech = false;  // calls the synthesiser, which runs one line at a time
 };
+
+// The voice of each speaker of the briefing, so the President and each adviser sound apart.
+Voice speaker_voice(std::string_view who) {
+    if (who == "president") return {"m3", 38, 45, 150, 1};
+    if (who == "chief_of_staff") return {"m1", 55, 60, 172, 0};
+    if (who == "communications_advisor") return {"f2", 62, 70, 178, 0};
+    if (who == "public_order_commander") return {"m7", 42, 35, 160, 1};
+    if (who == "intelligence_director") return {"m2", 30, 30, 148, 2};
+    if (who == "army_commander") return {"m6", 24, 40, 140, 2};
+    return {};
+}
+
+// A line of the briefing: spoken, trimmed and evened out; a tone when nothing can speak.
+Buf spoken(std::string_view text, std::string_view lang, std::string_view who, Noise& n, double tone_len) {
+    Buf b = say(text, lang, speaker_voice(who));
+    if (b.empty()) return babble(n, tone_len, lang == "fa" ? 118.0 : 128.0, 3.5, 0.12);
+    trim(b);
+    even_out(b);
+    return b;
+}
+
+// A short spoken call through a radio or a megaphone (Persian).
+Buf treated(std::string_view text, const Voice& v, bool horn, Noise& n, Buf tone) {
+    Buf b = say(text, "fa", v);
+    if (b.empty()) return tone;
+    trim(b, 0.03);
+    even_out(b);
+    return horn ? megaphone(std::move(b)) : radio(n, std::move(b));
+}
 
 std::vector<Recipe> recipes() {
     std::vector<Recipe> r;
-    const auto add = [&](std::string name, std::function<Buf(Noise&)> make, bool loop = false) {
-        r.push_back({std::move(name), std::move(make), loop});
+    const auto add = [&](std::string name, std::function<Buf(Noise&)> make, bool loop = false, bool speech = false) {
+        r.push_back({std::move(name), std::move(make), loop, speech});
     };
     // Interface
     add("ui_click", [](Noise& n) { return burst(n, 0.04, 5000, 0.6, 1800); });
@@ -284,16 +108,38 @@ std::vector<Recipe> recipes() {
     });
     add("ui_warning", [](Noise&) { return blip(0.45, 440, 380, true); });
     // Radio and megaphone
-    add("radio_static_short", [](Noise& n) { return wash(n, 0.5, 4000, 0.0); });
+    add(
+        "radio_static_short",
+        [](Noise& n) {
+            return treated("مرکز، دریافت شد.", {"m5", 45, 40, 200, 0}, false, n, wash(n, 0.5, 4000, 0.0));
+        },
+        false, true);
+    static const char* const ACKS[3] = {"گروه آماده است.", "دریافت شد.", "به گوشم، قربان."};
+    static const Voice ACK_VOICES[3] = {{"m1", 48, 40, 210, 0}, {"m4", 36, 35, 205, 0}, {"m7", 56, 45, 215, 0}};
     for (int i = 1; i <= 3; ++i)
-        add("squad_select_0" + std::to_string(i), [i](Noise& n) {
-            Buf b = wash(n, 0.45, 3500, 0.0, 0.3);
-            mix(b, babble(n, 0.35, 140 + 20 * i, 6, 0.3), 1.0, 0.05);
-            return b;
-        });
+        add(
+            "squad_select_0" + std::to_string(i),
+            [i](Noise& n) {
+                Buf tone = wash(n, 0.45, 3500, 0.0, 0.3);
+                mix(tone, babble(n, 0.35, 140 + 20 * i, 6, 0.3), 1.0, 0.05);
+                return treated(ACKS[i - 1], ACK_VOICES[i - 1], false, n, tone);
+            },
+            false, true);
     add("megaphone_beep", [](Noise&) { return blip(0.3, 1000, 1000, true); });
-    add("megaphone_call_01", [](Noise& n) { return babble(n, 1.6, 150, 4, 0.15); });
-    add("megaphone_call_02", [](Noise& n) { return babble(n, 1.9, 135, 3.5, 0.15); });
+    add(
+        "megaphone_call_01",
+        [](Noise& n) {
+            return treated("توجه! تجمع غیرقانونی است. متفرق شوید!", {"m1", 46, 55, 185, 0}, true, n,
+                           babble(n, 1.6, 150, 4, 0.15));
+        },
+        false, true);
+    add(
+        "megaphone_call_02",
+        [](Noise& n) {
+            return treated("به خانه‌هایتان برگردید! آخرین هشدار!", {"m4", 40, 50, 180, 0},
+                           true, n, babble(n, 1.9, 135, 3.5, 0.15));
+        },
+        false, true);
     // Weapons and impacts
     add("shotgun_fire", [](Noise& n) { return burst(n, 0.7, 2500, 0.8, 70); });
     add("shotgun_pump", [](Noise& n) {
@@ -385,13 +231,13 @@ std::vector<Recipe> recipes() {
         "drone_loop", [](Noise& n) { return engine_hum(n, 3.25, 180, 0.02); }, true);
     // Ambience beds
     add(
-        "crowd_idle_loop", [](Noise& n) { return babble(n, 6.25, 190, 3, 0.5, 10); }, true);
+        "crowd_idle_loop", [](Noise& n) { return crowd_bed(n, 0, 12.0); }, false, true);
     add(
-        "crowd_chant_loop", [](Noise& n) { return babble(n, 6.25, 160, 1.5, 0.25, 12); }, true);
+        "crowd_chant_loop", [](Noise& n) { return crowd_bed(n, 2, 12.0); }, false, true);
     add(
-        "crowd_chant2_loop", [](Noise& n) { return babble(n, 6.25, 175, 2, 0.25, 12); }, true);
+        "crowd_chant2_loop", [](Noise& n) { return crowd_bed(n, 3, 12.0); }, false, true);
     add(
-        "crowd_agitated_loop", [](Noise& n) { return babble(n, 6.25, 230, 4, 0.4, 12); }, true);
+        "crowd_agitated_loop", [](Noise& n) { return crowd_bed(n, 1, 12.0); }, false, true);
     add(
         "city_ambience_loop", [](Noise& n) { return wash(n, 6.25, 700, 0.3, 0.5); }, true);
     add(
@@ -415,20 +261,30 @@ std::vector<Recipe> recipes() {
         },
         true);
     // Music
-    add(
-        "music_loop", [](Noise& n) { return music(n, 8.25, 0); }, true);
+    add("music_loop", [](Noise&) { return music(0); });
     for (int t = 1; t <= 3; ++t)
-        add(
-            "music_tension_" + std::to_string(t), [t](Noise& n) { return music(n, 8.25, t); }, true);
-    // Voice lines of the briefing: its nine scenes and the reactions to its three orders
+        add("music_tension_" + std::to_string(t), [t](Noise&) { return music(t); });
+    // Voice lines of the briefing, spoken from its own tables: its nine scenes and the reactions to
+    // its three orders, in both languages.
     for (const char* lang : {"fa", "en"}) {
-        const double pitch = lang[0] == 'f' ? 118.0 : 128.0;
-        for (int s = 0; s <= 8; ++s)
-            add("vo/s" + std::to_string(s) + "_" + lang,
-                [pitch, s](Noise& n) { return babble(n, 2.0 + 0.2 * s, pitch, 3.5, 0.12); });
-        for (const char* order : {"dialogue", "restrict", "protect"})
-            add(std::string("vo/r_") + order + "_" + lang,
-                [pitch](Noise& n) { return babble(n, 1.8, pitch, 3.5, 0.12); });
+        const bool fa = lang[0] == 'f';
+        for (size_t s = 0; s < zk::MetaData::IN_SCENES.size(); ++s) {
+            const zk::IntroScene& sc = zk::MetaData::IN_SCENES[s];
+            add(
+                "vo/s" + std::to_string(s) + "_" + lang,
+                [&sc, fa, lang, s](Noise& n) {
+                    return spoken(fa ? sc.text.fa : sc.text.en, lang, sc.speaker, n, 2.0 + 0.2 * s);
+                },
+                false, true);
+        }
+        for (const zk::IntroScene& sc : zk::MetaData::IN_SCENES)
+            for (const zk::IntroChoice& c : sc.choices)
+                add(
+                    "vo/r_" + std::string(c.id) + "_" + lang,
+                    [&c, fa, lang](Noise& n) {
+                        return spoken(fa ? c.react.text.fa : c.react.text.en, lang, c.react.who, n, 1.8);
+                    },
+                    false, true);
     }
     return r;
 }
@@ -438,12 +294,31 @@ std::vector<Recipe> recipes() {
 int main(int argc, char** argv) {
     const zk::engine::Args args(argc, argv);
     const fs::path out = fs::path(args.value("out").value_or(".")) / "audio";
-    int failed = 0;
-    for (const Recipe& r : recipes()) {
+    const bool speech = speech_available();
+    if (!speech) std::fprintf(stderr, "sound_gen: no speech synthesiser; the voices stay tones\n");
+    const std::vector<Recipe> all = recipes();
+    std::vector<int> ok(all.size(), 1);
+    const auto make = [&](size_t i) {
+        const Recipe& r = all[i];
         Noise n(r.name);
         Buf b = r.make(n);
         if (r.loop) b = looped(std::move(b));
-        if (!write_ogg(out / (r.name + ".ogg"), std::move(b))) ++failed;
-    }
-    return failed == 0 ? 0 : 1;
+        ok[i] = write_ogg(out / (r.name + ".ogg"), std::move(b)) ? 1 : 0;
+    };
+    // The synthesiser speaks one line at a time, on this thread; the rest is shared among workers.
+    std::vector<size_t> rest;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!all[i].speech) rest.push_back(i);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    const unsigned nw = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    for (unsigned w = 0; w < nw; ++w)
+        workers.emplace_back([&] {
+            for (size_t k; (k = next++) < rest.size();) make(rest[k]);
+        });
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].speech) make(i);
+    for (std::thread& t : workers) t.join();
+    std::ofstream(out / ".voices") << (speech ? "spoken\n" : "tones\n");
+    return std::count(ok.begin(), ok.end(), 0) == 0 ? 0 : 1;
 }

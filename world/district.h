@@ -138,6 +138,7 @@ class District : public DistrictContract {
     std::optional<CityLayout> layout;
     engine::Json q = engine::Json::object();
     int tier = 2;
+    bool mobile = false;  // a phone or tablet (fewer rain drops)
     engine::ImageRGBA noise_img;
 
   private:

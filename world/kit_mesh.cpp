@@ -79,6 +79,7 @@ struct Reader {
     bool ok = true;
     bool raw(void* p, size_t n) {
         if (!ok || n > in.size() - at) return ok = false;
+        if (n == 0) return true;  // an empty array has no storage to copy into
         std::memcpy(p, in.data() + at, n);
         at += n;
         return true;
@@ -196,13 +197,18 @@ std::optional<KitMesh> KitMesh::decode(const std::string& bytes) {
         for (const auto& [cls, l] : lists) {
             auto it = k.data.find(cls);
             const size_t n = it == k.data.end() ? 0 : it->second.size();
-            if (std::any_of(l.begin(), l.end(), [n](uint32_t i) { return i >= n; })) return false;
+            if (l.size() % 3 != 0 || std::any_of(l.begin(), l.end(), [n](uint32_t i) { return i >= n; }))
+                return false;
         }
         return true;
     };
-    for (const auto& [cls, v] : k.data)
-        if (std::any_of(v.idx.begin(), v.idx.end(), [&](uint32_t i) { return i >= v.size(); }))
+    // Every vertex array is read at every position index, and lists hold whole triangles.
+    for (const auto& [cls, v] : k.data) {
+        const size_t n = v.size();
+        if (v.nrm.size() != n || v.uv.size() != n || v.col.size() != n || v.c0.size() != n) return std::nullopt;
+        if (v.idx.size() % 3 != 0 || std::any_of(v.idx.begin(), v.idx.end(), [n](uint32_t i) { return i >= n; }))
             return std::nullopt;
+    }
     if (!fits(k.idx_lo) || !fits(k.idx_far) || !fits(k.idx_bare)) return std::nullopt;
     return k;
 }

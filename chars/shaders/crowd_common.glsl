@@ -1,7 +1,7 @@
 // Shared body of the character shaders. Each instance carries its character's slot in its
 // custom data; the slot's row of state_tex gives position, yaw, clip timing and scale, its row
-// of inst_tex skin, tint colours, pattern layers and finishes. Vertices carry their bone in the
-// low byte of custom0 and their material row above it.
+// of inst_tex skin, tint colours, pattern layers and finishes. custom0 holds a vertex's bone
+// (bits 0-7), material row (8-15), second bone (16-23) and that bone's weight (24-31, 0 = rigid).
 #include "zk/lighting.glsl"
 
 uniform sampler2D anim_tex;
@@ -13,6 +13,7 @@ uniform sampler2D state_tex;
 uniform sampler2DArray albedo_arr;
 uniform sampler2DArray skin_arr;
 uniform sampler2DArray pattern_arr;
+uniform sampler2DArray normal_arr;
 uniform int use_normal_maps;
 uniform int throwable_piece;
 uniform int throw_row;
@@ -22,8 +23,10 @@ uniform float nearest_fps;
 uniform float crowd_clock;
 
 #ifdef ZK_VERTEX
+layout(location = 11) in vec4 a_tangent;
 out vec3 v_pos;
 out vec3 v_nrm;
+out vec4 v_tan;
 out vec2 v_uv;
 flat out int v_mat;
 flat out int v_slot;
@@ -80,21 +83,8 @@ void clip_pose(float row, float frames, float len, float t, int bone, out vec4 q
 
 vec3 qrot(vec4 q, vec3 v) { return v + 2.0 * cross(q.xyz, cross(q.xyz, v) + q.w * v); }
 
-void main() {
-    int slot = int(zk_instance_custom().x + 0.5);
-    v_slot = slot;
-    v_mat = int(a_custom0 >> 8u);
-    int bone = int(a_custom0 & 255u);
-    vec3 pos = vec3(state_at(slot, 0), state_at(slot, 1), state_at(slot, 2));
-    float yaw = state_at(slot, 3);
-    float speed = state_at(slot, 14);
-    float scale = state_at(slot, 15);
-
-    float clock = crowd_clock;
-    if (nearest_fps < 100.0) clock = floor(clock * nearest_fps) / nearest_fps;
-    float t = (clock - state_at(slot, 7)) * speed;
-    vec4 q;
-    vec3 tr;
+// The bone's pose for the slot now: the current clip, cross-faded from the clip fading out.
+void slot_bone(int slot, int bone, float clock, float t, out vec4 q, out vec3 tr) {
     clip_pose(state_at(slot, 4), state_at(slot, 5), state_at(slot, 6), t, bone, q, tr);
     float fade_len = state_at(slot, 13);
     if (fade_len > 0.0) {
@@ -111,9 +101,38 @@ void main() {
             tr = mix(to, tr, k);
         }
     }
+}
 
+void main() {
+    int slot = int(zk_instance_custom().x + 0.5);
+    v_slot = slot;
+    v_mat = int((a_custom0 >> 8u) & 255u);
+    int bone = int(a_custom0 & 255u);
+    int bone2 = int((a_custom0 >> 16u) & 255u);
+    float w2 = float(a_custom0 >> 24u) / 255.0;
+    vec3 pos = vec3(state_at(slot, 0), state_at(slot, 1), state_at(slot, 2));
+    float yaw = state_at(slot, 3);
+    float speed = state_at(slot, 14);
+    float scale = state_at(slot, 15);
+
+    float clock = crowd_clock;
+    if (nearest_fps < 100.0) clock = floor(clock * nearest_fps) / nearest_fps;
+    float t = (clock - state_at(slot, 7)) * speed;
+    vec4 q;
+    vec3 tr;
+    slot_bone(slot, bone, clock, t, q, tr);
     vec3 p = qrot(q, a_position) + tr;
     vec3 n = qrot(q, a_normal);
+    vec3 tg = qrot(q, a_tangent.xyz);
+    if (w2 > 0.0) {
+        // Smooth skin: blend with the second bone's placement.
+        vec4 q2;
+        vec3 tr2;
+        slot_bone(slot, bone2, clock, t, q2, tr2);
+        p = mix(p, qrot(q2, a_position) + tr2, w2);
+        n = mix(n, qrot(q2, a_normal), w2);
+        tg = mix(tg, qrot(q2, a_tangent.xyz), w2);
+    }
     if (throwable_piece != 0) {
         // A thrown thing is in the hand only between the pick and the release of the throw.
         bool held = throw_row >= 0 && int(state_at(slot, 4) + 0.5) == throw_row && t >= throw_win.x && t < throw_win.y;
@@ -123,9 +142,11 @@ void main() {
     // Yaw turns the body's forward (+z) to (sin yaw, cos yaw).
     vec3 wp = vec3(p.x * cy + p.z * sy, p.y, -p.x * sy + p.z * cy) * scale + pos;
     vec3 wn = vec3(n.x * cy + n.z * sy, n.y, -n.x * sy + n.z * cy);
+    vec3 wt = vec3(tg.x * cy + tg.z * sy, tg.y, -tg.x * sy + tg.z * cy);
     vec4 world = zk_world_matrix() * vec4(wp, 1.0);
     v_pos = world.xyz;
     v_nrm = normalize(mat3(zk_world_matrix()) * wn);
+    v_tan = vec4(mat3(zk_world_matrix()) * wt, a_tangent.w);
     v_uv = a_uv;
     gl_Position = zk_projection * (zk_view * world);
 }
@@ -134,6 +155,7 @@ void main() {
 #ifdef ZK_FRAGMENT
 in vec3 v_pos;
 in vec3 v_nrm;
+in vec4 v_tan;
 in vec2 v_uv;
 flat in int v_mat;
 flat in int v_slot;
@@ -167,11 +189,22 @@ vec4 crowd_surface(out float rough, out float metal, out float alpha) {
     return vec4(base, 1.0);
 }
 
+// The surface normal, bent by the material's normal-map layer (texel 2's second component).
+vec3 crowd_normal() {
+    vec3 n = normalize(v_nrm);
+    if (!gl_FrontFacing) n = -n;
+    float layer = mat_tab[clamp(v_mat, 0, 47) * 3 + 2].y;
+    if (use_normal_maps == 0 || layer < 0.5 || dot(v_tan.xyz, v_tan.xyz) < 1e-8) return n;
+    vec3 t = normalize(v_tan.xyz - n * dot(n, v_tan.xyz));
+    vec3 b = cross(n, t) * (v_tan.w < 0.0 ? -1.0 : 1.0);
+    vec3 m = texture(normal_arr, vec3(v_uv, floor(layer + 0.5))).xyz * 2.0 - 1.0;
+    return normalize(t * m.x + b * m.y + n * m.z);
+}
+
 vec4 crowd_shade() {
     float rough, metal, alpha;
     vec3 base = crowd_surface(rough, metal, alpha).rgb;
-    vec3 n = normalize(v_nrm);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = crowd_normal();
     vec3 c = zk_light(base, n, v_pos, rough, metal);
     return vec4(zk_fog(c, v_pos), alpha);
 }

@@ -126,7 +126,11 @@ float AudioServer::chain_gain(std::string_view name) const {
     float g = 1.0f;
     const Bus* b = bus(name);
     if (!b) b = bus("Master");  // a player on a bus that does not exist plays on Master
+    // Each bus counts once: a send loop ends where it comes back round.
+    const Bus* seen[MAX_CHAIN] = {};
     for (int i = 0; b && i < MAX_CHAIN; ++i) {
+        if (std::find(seen, seen + i, b) != seen + i) break;
+        seen[i] = b;
         if (b->mute) return 0.0f;
         g *= b->volume;
         if (b->send.empty()) break;

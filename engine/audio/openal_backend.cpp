@@ -3,21 +3,70 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/audio/audio_stream.h"
 
 namespace zk::engine {
 
+namespace {
+
+// Opening a device makes the sound library and the system's sound layers below it print their
+// own errors when there is no device (a dozen lines for one missing card); the caller reports
+// the outcome in one line instead. While it lives, standard error goes nowhere and the library's
+// own log is off, unless a developer asked for that log with ALSOFT_LOGLEVEL.
+class QuietOpen {
+public:
+    QuietOpen() {
+        static const bool asked = std::getenv("ALSOFT_LOGLEVEL") != nullptr;  // before ours below
+        if (asked) return;
+        setenv("ALSOFT_LOGLEVEL", "0", 0);
+        std::fflush(stderr);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        _saved = ::dup(STDERR_FILENO);
+        if (_saved >= 0 && ::dup2(null, STDERR_FILENO) < 0) {
+            ::close(_saved);
+            _saved = -1;
+        }
+        ::close(null);
+    }
+    ~QuietOpen() {
+        if (_saved < 0) return;
+        std::fflush(stderr);
+        ::dup2(_saved, STDERR_FILENO);
+        ::close(_saved);
+    }
+    QuietOpen(const QuietOpen&) = delete;
+    QuietOpen& operator=(const QuietOpen&) = delete;
+
+private:
+    int _saved = -1;
+};
+
+}  // namespace
+
 std::unique_ptr<OpenAlBackend> OpenAlBackend::open(std::string* err) {
-    ALCdevice* dev = alcOpenDevice(nullptr);
+    ALCdevice* dev = nullptr;
+    ALCcontext* ctx = nullptr;
+    bool current = false;
+    {
+        const QuietOpen quiet;
+        dev = alcOpenDevice(nullptr);
+        if (dev) ctx = alcCreateContext(dev, nullptr);
+        if (ctx) current = alcMakeContextCurrent(ctx);
+    }
     if (!dev) {
         if (err) *err = "no output device";
         return nullptr;
     }
-    ALCcontext* ctx = alcCreateContext(dev, nullptr);
-    if (!ctx || !alcMakeContextCurrent(ctx)) {
+    if (!ctx || !current) {
         if (ctx) alcDestroyContext(ctx);
         alcCloseDevice(dev);
         if (err) *err = "no audio context";

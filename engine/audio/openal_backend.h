@@ -11,7 +11,8 @@ namespace zk::engine {
 
 class OpenAlBackend : public AudioBackend {
 public:
-    // Opens the default device; nullptr when there is none (reason in err).
+    // Opens the default device; nullptr when there is none (reason in err). The library and the
+    // system sound layers print nothing on the terminal while it opens.
     static std::unique_ptr<OpenAlBackend> open(std::string* err = nullptr);
     ~OpenAlBackend() override;
 

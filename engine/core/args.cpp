@@ -19,19 +19,19 @@ void Args::parse() {
             continue;
         }
         const size_t eq = a.find('=');
-        if (eq == std::string::npos) _items.push_back(Item{a.substr(2), std::nullopt});
-        else _items.push_back(Item{a.substr(2, eq - 2), a.substr(eq + 1)});
+        if (eq == std::string::npos) _items.push_back(Option{a.substr(2), std::nullopt});
+        else _items.push_back(Option{a.substr(2, eq - 2), a.substr(eq + 1)});
     }
 }
 
-const Args::Item* Args::last(std::string_view key) const {
+const Args::Option* Args::last(std::string_view key) const {
     for (auto it = _items.rbegin(); it != _items.rend(); ++it)
         if (it->key == key) return &*it;
     return nullptr;
 }
 
 std::optional<std::string> Args::value(std::string_view key) const {
-    const Item* i = last(key);
+    const Option* i = last(key);
     if (!i) return std::nullopt;
     return i->value;
 }

@@ -10,6 +10,12 @@ namespace zk::engine {
 
 class Args {
 public:
+    // One "--key=value" (value set, possibly empty) or "--key" (no value), in command-line order.
+    struct Option {
+        std::string key;
+        std::optional<std::string> value;
+    };
+
     Args() = default;
     Args(int argc, const char* const* argv);
     explicit Args(const std::vector<std::string>& list);
@@ -32,6 +38,7 @@ public:
     bool headless() const { return has("headless"); }
     std::optional<std::string> screenshot() const { return value("screenshot"); }
 
+    const std::vector<Option>& options() const { return _items; }
     // Arguments that did not start with "--".
     const std::vector<std::string>& positional() const { return _positional; }
     const std::vector<std::string>& raw() const { return _raw; }
@@ -41,14 +48,10 @@ public:
     static void set_user(Args a);
 
 private:
-    struct Item {
-        std::string key;
-        std::optional<std::string> value;
-    };
     void parse();
-    const Item* last(std::string_view key) const;
+    const Option* last(std::string_view key) const;
     std::vector<std::string> _raw;
-    std::vector<Item> _items;
+    std::vector<Option> _items;
     std::vector<std::string> _positional;
 };
 

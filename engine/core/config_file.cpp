@@ -1,6 +1,7 @@
 #include "engine/core/config_file.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -64,6 +65,7 @@ std::string quote(const std::string& s) {
 
 std::vector<int> ConfigFile::parse(const std::string& text) {
     _sections.clear();
+    _by_name.clear();
     std::vector<int> bad;
     std::istringstream in(text);
     std::string line;
@@ -99,8 +101,9 @@ std::vector<int> ConfigFile::parse(const std::string& text) {
 
 bool ConfigFile::load(const std::string& path, std::vector<int>* bad) {
     std::string text;
-    if (!read_file(path, text)) {
+    if (!read_file(path, text, MAX_BYTES)) {
         _sections.clear();
+        _by_name.clear();
         return false;
     }
     std::vector<int> b = parse(text);
@@ -111,7 +114,12 @@ bool ConfigFile::load(const std::string& path, std::vector<int>* bad) {
 std::string ConfigFile::to_text() const {
     std::string out;
     for (const Section& s : _sections) {
-        if (!s.name.empty()) out += "[" + s.name + "]\n\n";
+        // Keys before any header belong to the blank section; anywhere else it needs its header
+        // ("[ ]" reads back as blank), or its keys would join the section before it.
+        if (!s.name.empty())
+            out += "[" + s.name + "]\n\n";
+        else if (&s != &_sections.front())
+            out += "[ ]\n\n";
         for (const Entry& e : s.entries) {
             out += e.key + "=";
             if (auto* b = std::get_if<bool>(&e.value)) out += *b ? "true" : "false";
@@ -133,12 +141,16 @@ std::string ConfigFile::to_text() const {
 
 bool ConfigFile::save(const std::string& path) const { return write_file_atomic(path, to_text()); }
 
+const ConfigFile::Section* ConfigFile::section_of(const std::string& name) const {
+    auto it = _by_name.find(name);
+    return it == _by_name.end() ? nullptr : &_sections[it->second];
+}
+
 const ConfigFile::Entry* ConfigFile::find(const std::string& section, const std::string& key) const {
-    for (const Section& s : _sections)
-        if (s.name == section)
-            for (const Entry& e : s.entries)
-                if (e.key == key) return &e;
-    return nullptr;
+    const Section* s = section_of(section);
+    if (!s) return nullptr;
+    auto it = s->index.find(key);
+    return it == s->index.end() ? nullptr : &s->entries[it->second];
 }
 
 bool ConfigFile::has(const std::string& section, const std::string& key) const { return find(section, key); }
@@ -169,7 +181,14 @@ int64_t ConfigFile::get_int(const std::string& section, const std::string& key, 
     const Entry* e = find(section, key);
     if (!e) return fallback;
     if (auto* i = std::get_if<int64_t>(&e->value)) return *i;
-    if (auto* d = std::get_if<double>(&e->value)) return static_cast<int64_t>(*d);
+    if (auto* d = std::get_if<double>(&e->value)) {
+        // Truncated toward zero and held to the 64-bit range (the cast alone is undefined
+        // outside it); NaN is no number.
+        if (std::isnan(*d)) return fallback;
+        if (*d >= 9223372036854775807.0) return INT64_MAX;
+        if (*d <= -9223372036854775808.0) return INT64_MIN;
+        return static_cast<int64_t>(*d);
+    }
     return fallback;
 }
 
@@ -181,22 +200,25 @@ bool ConfigFile::get_bool(const std::string& section, const std::string& key, bo
 }
 
 void ConfigFile::set(const std::string& section, const std::string& key, ConfigValue value) {
-    for (Section& s : _sections) {
-        if (s.name != section) continue;
-        for (Entry& e : s.entries)
-            if (e.key == key) {
-                e.value = std::move(value);
-                return;
-            }
+    auto [at, added] = _by_name.try_emplace(section, _sections.size());
+    if (added) _sections.push_back(Section{section, {}, {}});
+    Section& s = _sections[at->second];
+    auto [pos, fresh] = s.index.try_emplace(key, s.entries.size());
+    if (fresh)
         s.entries.push_back(Entry{key, std::move(value)});
-        return;
-    }
-    _sections.push_back(Section{section, {Entry{key, std::move(value)}}});
+    else
+        s.entries[pos->second].value = std::move(value);
 }
 
 void ConfigFile::erase(const std::string& section, const std::string& key) {
-    for (Section& s : _sections)
-        if (s.name == section) std::erase_if(s.entries, [&](const Entry& e) { return e.key == key; });
+    auto it = _by_name.find(section);
+    if (it == _by_name.end()) return;
+    Section& s = _sections[it->second];
+    auto pos = s.index.find(key);
+    if (pos == s.index.end()) return;
+    s.entries.erase(s.entries.begin() + static_cast<std::ptrdiff_t>(pos->second));
+    s.index.clear();
+    for (size_t i = 0; i < s.entries.size(); ++i) s.index.emplace(s.entries[i].key, i);
 }
 
 std::vector<std::string> ConfigFile::sections() const {
@@ -207,9 +229,8 @@ std::vector<std::string> ConfigFile::sections() const {
 
 std::vector<std::string> ConfigFile::keys(const std::string& section) const {
     std::vector<std::string> out;
-    for (const Section& s : _sections)
-        if (s.name == section)
-            for (const Entry& e : s.entries) out.push_back(e.key);
+    if (const Section* s = section_of(section))
+        for (const Entry& e : s->entries) out.push_back(e.key);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -18,7 +19,10 @@ class ConfigFile {
 public:
     // Parses text, replacing the content; returns the 1-based numbers of malformed lines.
     std::vector<int> parse(const std::string& text);
-    // Loads a file; false when it cannot be read (content left empty). Malformed lines go to bad.
+    // Files bigger than this are not configuration files.
+    static constexpr size_t MAX_BYTES = 1 << 20;
+    // Loads a regular file of at most MAX_BYTES; false when it cannot be read (content left
+    // empty). Malformed lines go to bad.
     bool load(const std::string& path, std::vector<int>* bad = nullptr);
     // Writes atomically; false on failure.
     bool save(const std::string& path) const;
@@ -43,9 +47,12 @@ private:
     struct Section {
         std::string name;
         std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t> index;  // key -> position in entries
     };
+    const Section* section_of(const std::string& name) const;
     const Entry* find(const std::string& section, const std::string& key) const;
-    std::vector<Section> _sections;
+    std::vector<Section> _sections;                    // in file order
+    std::unordered_map<std::string, size_t> _by_name;  // section name -> position
 };
 
 }  // namespace zk::engine

@@ -19,7 +19,9 @@ const char* vertex_prelude();
 const char* fragment_prelude();
 // The vertex stage of full-rect draws (2D targets): gives v_uv to the fragment stage.
 const char* full_rect_vertex();
-// The post pass: scene picture to the output with exposure and tone mapping.
+// The post passes, one program per define: POST_BRIGHT, POST_DOWN and POST_UP (glow),
+// POST_SSAO (ambient occlusion), POST_FINAL (exposure, occlusion, tone mapping, glow, colour
+// adjustment into the output).
 const char* post_shader();
 
 }  // namespace zk::engine

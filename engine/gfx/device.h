@@ -71,6 +71,8 @@ public:
     virtual void destroy_target(TargetHandle t) = 0;
     // The colour texture of a single-sampled target (its depth texture when it has no colour).
     virtual TextureHandle target_texture(TargetHandle t) = 0;
+    // The depth picture of a target made with a depth texture beside its colour; 0 otherwise.
+    virtual TextureHandle target_depth_texture(TargetHandle) { return 0; }
 
     virtual void begin_pass(const PassDesc& pass) = 0;
     virtual void resolve_target(TargetHandle msaa_src, TargetHandle dst) = 0;

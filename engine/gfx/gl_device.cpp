@@ -373,6 +373,12 @@ TextureHandle GlDevice::target_texture(TargetHandle h) {
     return it->second.color ? it->second.color : it->second.depth;
 }
 
+TextureHandle GlDevice::target_depth_texture(TargetHandle h) {
+    auto it = _targets.find(h);
+    if (it == _targets.end() || !it->second.color || it->second.desc.layers > 1) return 0;
+    return it->second.depth;
+}
+
 void GlDevice::begin_pass(const PassDesc& pass) {
     int w = _win_w, h = _win_h;
     GLuint fbo = 0;

@@ -27,6 +27,7 @@ public:
     void resize_target(TargetHandle t, int w, int h) override;
     void destroy_target(TargetHandle t) override;
     TextureHandle target_texture(TargetHandle t) override;
+    TextureHandle target_depth_texture(TargetHandle t) override { return target_texture(t); }
     void begin_pass(const PassDesc& pass) override;
     void resolve_target(TargetHandle msaa_src, TargetHandle dst) override;
     void draw(const DrawCall& call) override;

@@ -1,8 +1,10 @@
 #pragma once
 // What a view draws: mesh and multi-mesh instances, the sun, point lights and the environment.
 // Game nodes own their instances (shared pointers) and add them to the world of their view.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -52,6 +54,9 @@ struct DirectionalLight {
     float shadow_bias = 0.03f;
     float shadow_normal_bias = 0.05f;
     float shadow_split = 0.25f;  // first cascade's share of the range
+    int shadow_splits = 2;       // cascades on the full path (the reduced path draws one)
+    float shadow_blur = 1.0f;    // filter radius scale of the shadow edges
+    float angular_size = 0.0f;   // degrees the light's disc spans: soft edges that widen with distance
 };
 
 struct PointLight {
@@ -66,12 +71,47 @@ struct PointLight {
 
 enum class ToneMap { Linear, Aces, Agx };
 
+// Glow: the bright parts of the picture (above the threshold, after exposure) blurred over
+// several halvings of the picture and laid over it.
+struct GlowSettings {
+    bool enabled = false;
+    float intensity = 0.8f;      // the glow's weight when laid over the picture
+    float strength = 1.0f;       // spread of the blur
+    float bloom = 0.0f;          // share of the whole picture that glows, threshold or not
+    float hdr_threshold = 1.0f;  // brightness above which a pixel glows
+    float hdr_scale = 2.0f;      // how fast the glow grows above the threshold
+    // Which halvings (1 = half size ... 5 = a 32nd) carry glow, and their weights.
+    std::array<float, 5> levels{0.0f, 1.0f, 1.0f, 1.0f, 0.5f};
+    enum class Blend { Additive, Screen, SoftLight };
+    Blend blend = Blend::SoftLight;
+};
+
+// Brightness, contrast and saturation of the tone-mapped picture.
+struct AdjustSettings {
+    bool enabled = false;
+    float brightness = 1.0f, contrast = 1.0f, saturation = 1.0f;
+};
+
+// Screen-space ambient occlusion: creases and contact darkened from the depth of the picture.
+struct SsaoSettings {
+    bool enabled = false;
+    float radius = 1.0f;     // metres
+    float intensity = 1.0f;
+    float power = 1.5f;      // sharpening of the occlusion curve
+    float detail = 0.5f;     // weight of a second, small-radius pass for fine creases
+};
+
 struct Environment {
     glm::vec3 background_color{0.0f};  // sRGB
     float background_energy = 1.0f;
     bool transparent_background = false;  // clear to alpha 0 (sub-views)
-    glm::vec3 ambient_color{0.0f};  // sRGB
+    glm::vec3 ambient_color{0.0f};  // sRGB; the sky half of the hemisphere
+    // Light from below (the ground half of the hemisphere); unset: the ambient colour all round.
+    std::optional<glm::vec3> ambient_ground_color;  // sRGB
     float ambient_energy = 1.0f;
+    // Drawn behind everything in place of the flat background: its fragment stage gets the
+    // view ray (zk_sky_dir) of each pixel.
+    std::shared_ptr<Material> sky_material;
     ToneMap tonemap = ToneMap::Linear;
     float exposure = 1.0f;
     float white = 1.0f;
@@ -82,11 +122,14 @@ struct Environment {
     float fog_begin = 10.0f;
     float fog_end = 100.0f;
     float fog_curve = 1.0f;
+    GlowSettings glow;
+    AdjustSettings adjust;
+    SsaoSettings ssao;
 };
 
 class RenderWorld {
 public:
-    static constexpr int MAX_POINT_LIGHTS = 8;
+    static constexpr int MAX_POINT_LIGHTS = 32;
     static constexpr int MAX_DIRECTIONAL_LIGHTS = 3;  // besides the sun
 
     void add(std::shared_ptr<MeshInstance> m) { meshes.push_back(std::move(m)); }

@@ -8,6 +8,7 @@
 #include "engine/core/config_file.h"
 #include "engine/core/log.h"
 #include "engine/gfx/builtin_shaders.h"
+#include "engine/gfx/post_chain.h"
 #include "engine/gfx/sub_view.h"
 
 namespace zk::engine {
@@ -40,6 +41,12 @@ enum Builtin {
     B_DIR_COUNT,
     B_DIR_DIR,
     B_DIR_COL,
+    B_LAYERS,
+    B_SHADOW_SOFT,
+    B_SHADOW_SCALE,
+    B_AMBIENT_GROUND,
+    B_POINT_MASK,
+    B_INV_VIEW_PROJ,
     B_COUNT
 };
 
@@ -48,10 +55,12 @@ const char* const BUILTIN_NAMES[B_COUNT] = {
     "zk_sun_dir",     "zk_sun_color",  "zk_light_mask", "zk_shadow_on",   "zk_shadow_map",   "zk_shadow_mat0",
     "zk_shadow_mat1", "zk_shadow_params", "zk_ambient", "zk_point_count", "zk_point_pos",    "zk_point_col",
     "zk_fog_on",      "zk_fog_color",  "zk_fog_params", "zk_dir_count",   "zk_dir_dir",      "zk_dir_col",
+    "zk_layers",      "zk_shadow_soft", "zk_shadow_scale", "zk_ambient_ground", "zk_point_mask", "zk_inv_view_proj",
 };
 
-// Light-mask bits: 0 the sun, 1..8 the point lights, 9..11 the other directional lights.
-constexpr int DIR_MASK_SHIFT = 1 + RenderWorld::MAX_POINT_LIGHTS;
+// Light-mask bits: 0 the sun, 1..3 the other directional lights. Point lights test their cull
+// masks against the object's layers in the shader, so any number of them fits.
+constexpr int DIR_MASK_SHIFT = 1;
 
 constexpr int SHADOW_UNIT = DrawCall::MAX_TEXTURES - 1;
 
@@ -114,19 +123,7 @@ Renderer::Renderer(Device& dev, RenderPath path) : _dev(dev), _path(path) {
     _shadow_size = path == RenderPath::Full ? 2048 : 1024;
     _values.resize(B_COUNT);
     _slots.reserve(64);
-    std::string err;
-    const std::string post = post_shader();
-    _post.handle = _dev.create_program("#define ZK_VERTEX 1\n" + post, "#define ZK_FRAGMENT 1\n" + post, &err);
-    if (!_post.handle && !_dev.is_null()) {
-        log_line("DEVICE", "post_shader_failed " + err);
-        _program_failures++;
-    }
-    for (const char* n : {"scene", "tonemap", "exposure", "white", "encode_srgb"}) {
-        UniformRef u;
-        u.name = n;
-        u.location = _dev.uniform_location(_post.handle, n);
-        _post.uniforms.push_back(u);
-    }
+    _chain = std::make_unique<PostChain>(dev, path == RenderPath::Full);
 }
 
 Renderer* Renderer::current() { return g_current; }
@@ -137,7 +134,7 @@ Renderer::~Renderer() {
     if (g_current == this) g_current = nullptr;
     g_live.erase(std::remove(g_live.begin(), g_live.end(), this), g_live.end());
     for (auto& [k, p] : _programs) _dev.destroy_program(p.handle);
-    if (_post.handle) _dev.destroy_program(_post.handle);
+    _chain.reset();
     for (auto& [k, v] : _views) {
         if (v.hdr) _dev.destroy_target(v.hdr);
         if (v.msaa) _dev.destroy_target(v.msaa);
@@ -275,8 +272,6 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
     auto light_mask = [&](uint32_t layers) {
         int m = 0;
         if (sun && (layers & sun->cull_mask)) m |= 1;
-        for (size_t i = 0; i < world.point_lights.size() && i < RenderWorld::MAX_POINT_LIGHTS; i++)
-            if (world.point_lights[i] && (layers & world.point_lights[i]->cull_mask)) m |= 2 << i;
         for (size_t i = 0; i < world.directional_lights.size() && i < RenderWorld::MAX_DIRECTIONAL_LIGHTS; i++)
             if (world.directional_lights[i] && (layers & world.directional_lights[i]->cull_mask))
                 m |= 1 << (DIR_MASK_SHIFT + i);
@@ -314,6 +309,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
             it.instances = mm ? mm->visible_instance_count() : 1;
             it.model = inst.transform;
             it.light_mask = lmask;
+            it.layers = static_cast<int>(inst.layers);
             it.priority = mat->render_priority;
             it.state.cull = md.cull;
             it.state.front_cw = !mirrored;  // a mirroring transform turns the winding
@@ -361,6 +357,7 @@ void Renderer::draw_items(std::vector<Item>& items) {
     for (const Item& it : items) {
         _values[B_MODEL] = it.model;
         _values[B_LIGHT_MASK] = it.light_mask;
+        _values[B_LAYERS] = it.layers;
         DrawCall c;
         c.program = it.program->handle;
         c.vao = it.vao;
@@ -417,7 +414,10 @@ void Renderer::setup_frame_values(RenderWorld& world, const Camera3D& cam, float
     _values[B_SUN_COLOR] = sun ? lin(sun->color) * sun->energy : glm::vec3(0.0f);
     const Environment* env = world.environment.get();
     _values[B_AMBIENT] = env ? lin(env->ambient_color) * env->ambient_energy : glm::vec3(0.0f);
-    std::vector<glm::vec4> pos(RenderWorld::MAX_POINT_LIGHTS, glm::vec4(0.0f)), col = pos;
+    _values[B_AMBIENT_GROUND] =
+        env ? lin(env->ambient_ground_color.value_or(env->ambient_color)) * env->ambient_energy : glm::vec3(0.0f);
+    _values[B_INV_VIEW_PROJ] = glm::inverse(*_values[B_PROJ].get<glm::mat4>() * *_values[B_VIEW].get<glm::mat4>());
+    std::vector<glm::vec4> pos(RenderWorld::MAX_POINT_LIGHTS, glm::vec4(0.0f)), col = pos, mask = pos;
     int n = 0;
     for (const auto& p : world.point_lights) {
         if (n >= RenderWorld::MAX_POINT_LIGHTS) break;
@@ -425,11 +425,13 @@ void Renderer::setup_frame_values(RenderWorld& world, const Camera3D& cam, float
         // Hidden lights keep their slot (and so their bit in the light masks) but add nothing.
         pos[n] = glm::vec4(p ? p->position : glm::vec3(0.0f), on ? p->range : 0.0f);
         col[n] = on ? glm::vec4(lin(p->color) * p->energy, p->attenuation) : glm::vec4(0.0f);
+        mask[n] = glm::vec4(on ? static_cast<float>(p->cull_mask & ALL_LAYERS) : 0.0f, 0.0f, 0.0f, 0.0f);
         n++;
     }
     _values[B_POINT_COUNT] = n;
     _values[B_POINT_POS] = pos;
     _values[B_POINT_COL] = col;
+    _values[B_POINT_MASK] = mask;
     std::vector<glm::vec4> ddir(RenderWorld::MAX_DIRECTIONAL_LIGHTS, glm::vec4(0, -1, 0, 0)),
         dcol(RenderWorld::MAX_DIRECTIONAL_LIGHTS, glm::vec4(0.0f));
     int nd = 0;
@@ -457,7 +459,7 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
     _values[B_SHADOW_ON] = 0;
     const DirectionalLight* sun = world.sun && world.sun->visible ? world.sun.get() : nullptr;
     if (!sun || !sun->shadows || sun->energy <= 0.0f || sun->shadow_max_distance <= 0.0f) return;
-    const int cascades = _path == RenderPath::Full ? 2 : 1;
+    const int cascades = _path == RenderPath::Full ? std::clamp(sun->shadow_splits, 1, 2) : 1;
     if (!_shadow_target) {
         TargetDesc d;
         d.w = d.h = _shadow_size;
@@ -476,6 +478,7 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
     const glm::mat4 saved_view = *_values[B_VIEW].get<glm::mat4>(), saved_proj = *_values[B_PROJ].get<glm::mat4>();
     constexpr float BACK = 200.0f;  // casters this far towards the sun still cast
     float depth_range = 1.0f;
+    glm::vec4 scale(1.0f);  // per cascade: metres per unit of depth, metres per texel
     for (int c = 0; c < cascades; c++) {
         glm::vec3 corners[8];
         glm::vec3 centre(0.0f);
@@ -499,6 +502,8 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
         lproj[3][1] += off.y;
         const glm::mat4 m = lproj * lview;
         if (c == 0) depth_range = 2.0f * r + BACK;
+        scale[c * 2] = 2.0f * r + BACK;
+        scale[c * 2 + 1] = 2.0f * r / static_cast<float>(_shadow_size);
         _values[c == 0 ? B_SHADOW_MAT0 : B_SHADOW_MAT1] = m;
         _values[B_VIEW] = lview;
         _values[B_PROJ] = lproj;
@@ -511,7 +516,15 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
         collect(world, m, cam.position, Mesh::LOD_THRESHOLD, true, cam.cull_mask, _casters);
         draw_items(_casters);
     }
-    if (cascades == 1) _values[B_SHADOW_MAT1] = _values[B_SHADOW_MAT0];
+    if (cascades == 1) {
+        _values[B_SHADOW_MAT1] = _values[B_SHADOW_MAT0];
+        scale[2] = scale[0];
+        scale[3] = scale[1];
+    }
+    _values[B_SHADOW_SCALE] = scale;
+    _values[B_SHADOW_SOFT] = glm::vec4(std::max(sun->shadow_blur, 0.0f),
+                                       std::tan(glm::radians(std::clamp(sun->angular_size, 0.0f, 10.0f)) * 0.5f),
+                                       0.0f, 0.0f);
     _values[B_VIEW] = saved_view;
     _values[B_PROJ] = saved_proj;
     _values[B_SHADOW_ON] = cascades;
@@ -534,10 +547,13 @@ Renderer::ViewBuffers& Renderer::buffers_for(const ViewDesc& v, int w, int h) {
         d.h = h;
         d.color = _path == RenderPath::Full && _dev.float_targets() ? TextureFormat::RGBA16F : TextureFormat::RGBA8;
         d.depth = samples == 1;
+        // The depth picture feeds the ambient occlusion of the full path.
+        d.depth_texture = d.depth && _path == RenderPath::Full;
         b.hdr = _dev.create_target(d);
         if (samples > 1) {
             d.samples = samples;
             d.depth = true;
+            d.depth_texture = false;
             b.msaa = _dev.create_target(d);
         }
         b.w = w;
@@ -567,8 +583,10 @@ void Renderer::render(RenderWorld& world, const Camera3D& cam, const ViewDesc& v
     pd.color[0] = bg.r;
     pd.color[1] = bg.g;
     pd.color[2] = bg.b;
-    pd.color[3] = view.transparent_bg || (env && env->transparent_background) ? 0.0f : 1.0f;
+    const bool clear_bg = view.transparent_bg || (env && env->transparent_background);
+    pd.color[3] = clear_bg ? 0.0f : 1.0f;
     _dev.begin_pass(pd);
+    if (env && env->sky_material && !clear_bg) draw_sky(*env->sky_material);
 
     _opaque.clear();
     _transparent.clear();
@@ -597,32 +615,16 @@ void Renderer::post(const ViewBuffers& b, const ViewDesc& v, const Environment* 
     pd.target = v.target;
     pd.w = v.width > 0 ? v.width : _dev.window_w();
     pd.h = v.height > 0 ? v.height : _dev.window_h();
-    _dev.begin_pass(pd);
-    std::vector<UniformValue> vals = {
-        UniformValue(),
-        UniformValue(env ? (env->tonemap == ToneMap::Aces ? 1 : env->tonemap == ToneMap::Agx ? 2 : 0) : 0),
-        UniformValue(env ? env->exposure : 1.0f),
-        UniformValue(env ? env->white : 1.0f),
-        UniformValue(g_linear_path ? 1 : 0),
-    };
-    std::vector<UniformSlot> slots(_post.uniforms.size());
-    for (size_t i = 0; i < slots.size(); i++) {
-        slots[i].location = _post.uniforms[i].location;
-        if (i == 0) slots[i].sampler_unit = 0;
-        else slots[i].value = &vals[i];
-    }
-    DrawCall c;
-    c.program = _post.handle;
-    c.vao = full_screen_vao();
-    c.indexed = false;
-    c.count = 3;
-    c.state.depth_test = false;
-    c.state.depth_write = false;
-    c.state.cull = CullMode::None;
-    c.textures[0] = {_dev.target_texture(b.hdr), false};
-    c.uniforms = slots;
-    _dev.draw(c);
+    PostChain::Input in;
+    in.scene = _dev.target_texture(b.hdr);
+    in.depth = _dev.target_depth_texture(b.hdr);
+    in.w = b.w;
+    in.h = b.h;
+    in.projection = *_values[B_PROJ].get<glm::mat4>();
+    _chain->run(in, pd, env, full_screen_vao());
 }
+
+int Renderer::last_post_passes() const { return _chain->last_passes(); }
 
 void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, int h) {
     material.sync();
@@ -636,19 +638,26 @@ void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, in
     pd.color[3] = 0.0f;
     _dev.begin_pass(pd);
     _values[B_VIEWPORT] = glm::vec2(static_cast<float>(w), static_cast<float>(h));
-    Item it;
-    it.program = p;
-    it.material = &material;
-    it.vao = full_screen_vao();
-    it.count = 3;
-    it.state.depth_test = false;
-    it.state.depth_write = false;
-    it.state.cull = CullMode::None;
-    it.state.blend = material.shader() ? material.shader()->modes().blend : BlendMode::None;
+    draw_rect(*p, material, false);
+}
+
+void Renderer::draw_sky(Material& material) {
+    material.sync();
+    Program* p = program_for(material, FULL_RECT);
+    if (!p || (!p->handle && !_dev.is_null())) return;
+    draw_rect(*p, material, true);
+}
+
+void Renderer::draw_rect(Program& p, Material& material, bool behind) {
+    PipelineState state;
+    state.depth_test = false;
+    state.depth_write = false;
+    state.cull = CullMode::None;
+    state.blend = behind || !material.shader() ? BlendMode::None : material.shader()->modes().blend;
     _slots.clear();
     _converted.clear();
-    _converted.reserve(p->uniforms.size());
-    for (const UniformRef& u : p->uniforms) {
+    _converted.reserve(p.uniforms.size());
+    for (const UniformRef& u : p.uniforms) {
         if (u.sampler) continue;
         UniformSlot s;
         s.location = u.location;
@@ -656,13 +665,13 @@ void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, in
         _slots.push_back(s);
     }
     DrawCall c;
-    c.program = p->handle;
-    c.vao = it.vao;
+    c.program = p.handle;
+    c.vao = full_screen_vao();
     c.indexed = false;
     c.count = 3;
-    c.state = it.state;
+    c.state = state;
     int unit = 0;
-    for (const UniformRef& u : p->uniforms) {
+    for (const UniformRef& u : p.uniforms) {
         if (!u.sampler || u.builtin >= 0 || unit >= SHADOW_UNIT) continue;
         const UniformValue* v = material.param(u.name);
         TextureHandle h = 0;

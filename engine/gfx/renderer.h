@@ -1,7 +1,7 @@
 #pragma once
 // Draws render worlds through the device: shadow cascades of the sun, opaque then transparent
-// draws into a linear HDR picture, then the post chain (exposure and tone mapping) into the
-// output. Also draws off-screen sub-views and full-rect 2D targets.
+// draws over the environment's sky into a linear HDR picture, then the post chain (ambient
+// occlusion, glow, exposure and tone mapping, colour adjustment) into the output. Also draws off-screen sub-views and full-rect 2D targets.
 //
 // Two paths, chosen at start: the full path (2 shadow cascades, HDR picture, linear light)
 // and the reduced path of weak devices (1 cascade, 8-bit picture, colours as authored).
@@ -32,6 +32,7 @@ struct ViewDesc {
 };
 
 class SubView;
+class PostChain;
 
 class Renderer {
 public:
@@ -72,6 +73,8 @@ public:
     int program_failures() const { return _program_failures; }
     // Objects drawn in the last render (instances and multi-meshes that passed culling).
     int last_objects() const { return _last_objects; }
+    // Passes of the post chain in the last render (the final one included).
+    int last_post_passes() const;
 
     enum Pass { COLOR = 0, SHADOW = 1, INSTANCED = 2, FULL_RECT = 4 };
 
@@ -104,6 +107,7 @@ private:
         PipelineState state;
         glm::mat4 model{1.0f};
         int light_mask = 0;
+        int layers = 1;
         int priority = 0;
         float depth = 0.0f;
     };
@@ -123,6 +127,10 @@ private:
     void render_shadows(RenderWorld& world, const Camera3D& cam, float aspect);
     ViewBuffers& buffers_for(const ViewDesc& v, int w, int h);
     void post(const ViewBuffers& b, const ViewDesc& v, const Environment* env);
+    // The environment's sky behind everything of the picture being drawn.
+    void draw_sky(Material& material);
+    // A full-screen draw of a full-rect program; `behind`: opaque, the first thing drawn.
+    void draw_rect(Program& p, Material& material, bool behind);
     TextureHandle white_texture(bool array);
     VertexArrayHandle full_screen_vao();
 
@@ -139,7 +147,7 @@ private:
     std::vector<UniformValue> _values;  // the renderer's own uniform values by builtin index
     std::vector<UniformSlot> _slots;
     std::vector<UniformValue> _converted;  // per draw; reserved so pointers into it stay valid
-    Program _post;
+    std::unique_ptr<PostChain> _chain;
     TextureHandle _white = 0, _white_array = 0;
     BufferHandle _fs_buf = 0;
     VertexArrayHandle _fs_vao = 0;

@@ -74,6 +74,7 @@ void BackgroundLoader::work() {
         }
         const std::string& rel = job.first;
         std::any result;
+        bool told = false;  // the reason was logged already
         if (auto file = Resources::resolve(rel)) {
             auto progress = [this, rel](float p) {
                 std::lock_guard<std::mutex> lock(_m);
@@ -86,6 +87,7 @@ void BackgroundLoader::work() {
             } catch (const std::exception& e) {
                 result.reset();
                 log_line("GAMELOG", strf("load_error path=\"%s\" what=\"%s\"", rel.c_str(), e.what()));
+                told = true;
             } catch (...) {
                 result.reset();
             }
@@ -100,7 +102,7 @@ void BackgroundLoader::work() {
                 it->second.result = std::move(result);
             }
         }
-        if (!ok) log_line("GAMELOG", strf("load_failed path=\"%s\"", rel.c_str()));
+        if (!ok && !told) log_line("GAMELOG", strf("load_failed path=\"%s\"", rel.c_str()));
         _done.notify_all();
     }
 }

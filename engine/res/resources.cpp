@@ -1,5 +1,6 @@
 #include "engine/res/resources.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,22 +56,32 @@ std::vector<std::string> Resources::roots() {
     return root_list();
 }
 
-void Resources::find_roots(const std::string& program_path) {
-    std::vector<std::string> found;
+std::optional<std::string> Resources::locate_content(const std::string& program_path, const char* override) {
     std::error_code ec;
-    fs::path dir = fs::weakly_canonical(fs::absolute(program_path, ec), ec).parent_path();
-    while (!dir.empty()) {
-        if (fs::is_directory(dir / "assets", ec)) found.push_back(dir.string());
-        if (dir == dir.parent_path()) break;
-        dir = dir.parent_path();
+    if (override && *override) {
+        const fs::path dir = fs::weakly_canonical(fs::absolute(override, ec), ec);
+        if (fs::is_directory(dir, ec)) return dir.string();
+        return std::nullopt;
     }
-    set_roots(std::move(found));
+    const fs::path exe = fs::weakly_canonical(fs::absolute(program_path, ec), ec);
+    const fs::path dir = fs::weakly_canonical(exe.parent_path() / ".." / ZK_CONTENT_SUBDIR, ec);
+    if (ec || !fs::is_directory(dir, ec)) return std::nullopt;
+    return dir.string();
 }
 
-void Resources::find_roots_for_program() {
+bool Resources::use_program_content(std::string* looked_in) {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    find_roots(ec ? (fs::current_path(ec) / "zarmouk").string() : self.string());
+    const std::string program = ec ? std::string("zarmouk") : self.string();
+    const char* override = std::getenv(CONTENT_ENV);
+    const std::optional<std::string> dir = locate_content(program, override);
+    set_roots(dir ? std::vector<std::string>{*dir} : std::vector<std::string>{});
+    if (!dir && looked_in) {
+        const fs::path beside = fs::absolute(program, ec).parent_path() / ".." / ZK_CONTENT_SUBDIR;
+        *looked_in = override && *override ? std::string(override) + " (from " + CONTENT_ENV + ")"
+                                           : beside.lexically_normal().string();
+    }
+    return dir.has_value();
 }
 
 std::optional<std::string> Resources::resolve(const std::string& rel) {

@@ -190,19 +190,23 @@ void TextLayout::shape_run(const Paragraph& para, int r0, int r1, int level, con
     const bool spaced = hb_buffer_get_script(buf) != HB_SCRIPT_ARABIC;
     const float spacing = spaced ? font->spacing() : 0.0f;
 
-    std::vector<int> starts;
-    starts.reserve(n);
-    for (unsigned g = 0; g < n; ++g) starts.push_back(para.p0 + static_cast<int>(info[g].cluster));
-    std::sort(starts.begin(), starts.end());
-    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-    for (size_t k = 0; k < starts.size(); ++k) {
+    // Glyphs grouped by cluster in logical order, each cluster's glyphs in shaped order: one sort,
+    // so long runs cost n log n rather than a walk over every glyph per cluster.
+    std::vector<unsigned> order(n);
+    for (unsigned g = 0; g < n; ++g) order[g] = g;
+    std::stable_sort(order.begin(), order.end(),
+                     [info](unsigned a, unsigned b) { return info[a].cluster < info[b].cluster; });
+    for (size_t k = 0; k < order.size();) {
+        const unsigned cluster = info[order[k]].cluster;
+        size_t next = k;
+        while (next < order.size() && info[order[next]].cluster == cluster) ++next;
         ShapedCluster cl;
-        cl.start = starts[k];
-        cl.end = k + 1 < starts.size() ? starts[k + 1] : r1;
+        cl.start = para.p0 + static_cast<int>(cluster);
+        cl.end = next < order.size() ? para.p0 + static_cast<int>(info[order[next]].cluster) : r1;
         cl.level = levels[cl.start - para.p0];
         cl.glyph0 = static_cast<int>(_glyphs.size());
-        for (unsigned g = 0; g < n; ++g) {
-            if (para.p0 + static_cast<int>(info[g].cluster) != cl.start) continue;
+        for (; k < next; ++k) {
+            const unsigned g = order[k];
             ShapedGlyph sg;
             sg.face = face;
             sg.gid = info[g].codepoint;

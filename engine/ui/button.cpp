@@ -65,6 +65,13 @@ TextLayout& Button::text_layout() const {
     return _layout;
 }
 
+glm::vec2 Button::icon_size() const {
+    if (!icon) return glm::vec2(0.0f);
+    const glm::vec2 is(static_cast<float>(icon->width()), static_cast<float>(icon->height()));
+    if (icon_max_width <= 0.0f || is.x <= icon_max_width) return is;
+    return is * (icon_max_width / is.x);
+}
+
 glm::vec2 Button::get_minimum_size() const {
     glm::vec2 content(0.0f);
     if (!_text.empty()) {
@@ -72,7 +79,7 @@ glm::vec2 Button::get_minimum_size() const {
         content = glm::ceil(glm::vec2(t.width(), t.height()));
     }
     if (icon) {
-        const glm::vec2 is(static_cast<float>(icon->width()), static_cast<float>(icon->height()));
+        const glm::vec2 is = icon_size();
         content.x += is.x + (_text.empty() ? 0.0f : ICON_GAP);
         content.y = std::max(content.y, is.y);
     }
@@ -111,7 +118,7 @@ void Button::_draw(Canvas& c) {
 
     const Rect2 inner = sb ? sb->content_rect(full) : full;
     float icon_w = 0.0f;
-    if (icon) icon_w = static_cast<float>(icon->width()) + (_text.empty() ? 0.0f : ICON_GAP);
+    if (icon) icon_w = icon_size().x + (_text.empty() ? 0.0f : ICON_GAP);
     float text_w = 0.0f;
     if (!_text.empty()) text_w = text_layout().width();
     const float total = icon_w + text_w;
@@ -121,7 +128,7 @@ void Button::_draw(Canvas& c) {
     else if ((alignment == TextAlign::Right) != is_rtl()) x = inner.end().x - total;
     const bool rtl = is_rtl();
     if (icon) {
-        const glm::vec2 is(static_cast<float>(icon->width()), static_cast<float>(icon->height()));
+        const glm::vec2 is = icon_size();
         const float ix = rtl ? x + total - is.x : x;
         c.draw_texture_rect(icon, Rect2(glm::vec2(ix, inner.pos.y + std::floor((inner.size.y - is.y) * 0.5f)), is), false, col);
     }

@@ -29,6 +29,7 @@ public:
     void set_disabled(bool d);
     std::shared_ptr<Texture> icon;
     void set_icon(std::shared_ptr<Texture> t);
+    float icon_max_width = 0.0f;  ///< a wider icon is drawn scaled down to this width; 0: its own size
     TextAlign alignment = TextAlign::Center;
     bool is_pressing() const { return _pressing; }  ///< armed by a press, not yet released
     // Style state drawn now: "normal", "hover", "pressed", "hover_pressed" or "disabled".
@@ -53,6 +54,7 @@ protected:
     void fire();
 
 private:
+    glm::vec2 icon_size() const;  // the icon as drawn, within icon_max_width
     TextLayout& text_layout() const;
     std::string _text;
     bool _disabled = false, _pressing = false;

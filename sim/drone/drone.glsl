@@ -1,6 +1,7 @@
 // The drone's body: each vertex carries its part's material id in custom0; the paint takes the
 // look's colour, finish and optional pattern, the rest fixed plastics, metal, glass and lights.
-// Blades (and hubs) turn about their arm's hub by rotor_angle.
+// Blades (and hubs) turn about their arm's hub by rotor_angle. Plastics and metal take the
+// detail of their normal maps along the mesh's tangents.
 #include "zk/lighting.glsl"
 uniform vec3 paint_col;
 uniform float paint_rough;
@@ -17,14 +18,17 @@ uniform sampler2D metal_nrm;
 uniform sampler2D carbon_w;
 
 #ifdef ZK_VERTEX
+layout(location = 11) in vec4 a_tangent;
 out vec3 v_pos;
 out vec3 v_nrm;
+out vec4 v_tan;
 out vec2 v_uv;
 flat out int v_mat;
 void main() {
     v_mat = int(a_custom0);
     vec3 p = a_position;
     vec3 n = a_normal;
+    vec3 t = a_tangent.xyz;
     if (v_mat == 10) {
         vec3 hub = vec3(sign(p.x) * 0.31, 0.0, sign(p.z) * 0.3);
         // Neighbouring rotors turn opposite ways.
@@ -33,8 +37,10 @@ void main() {
         vec3 d = p - hub;
         p = hub + vec3(d.x * c + d.z * s, d.y, -d.x * s + d.z * c);
         n = vec3(n.x * c + n.z * s, n.y, -n.x * s + n.z * c);
+        t = vec3(t.x * c + t.z * s, t.y, -t.x * s + t.z * c);
     }
     gl_Position = zk_transform(p, n, v_pos, v_nrm);
+    v_tan = vec4(normalize(mat3(zk_model) * t + vec3(1e-6)), a_tangent.w);
     v_uv = a_uv;
 }
 #endif
@@ -42,7 +48,15 @@ void main() {
 #ifdef ZK_FRAGMENT
 in vec3 v_pos;
 in vec3 v_nrm;
+in vec4 v_tan;
 in vec2 v_uv;
+// The normal n bent by a tangent-space normal map sample.
+vec3 bent(vec3 n, vec3 map) {
+    vec3 t = normalize(v_tan.xyz - n * dot(n, v_tan.xyz));
+    vec3 b = cross(n, t) * (v_tan.w < 0.0 ? -1.0 : 1.0);
+    vec3 d = map * 2.0 - 1.0;
+    return normalize(t * d.x + b * d.y + n * d.z);
+}
 flat in int v_mat;
 void main() {
     vec3 base = vec3(0.03);
@@ -78,6 +92,8 @@ void main() {
     }
     vec3 n = normalize(v_nrm);
     if (!gl_FrontFacing) n = -n;
+    if (v_mat <= 3) n = bent(n, texture(plastic_nrm, v_uv * 3.0).rgb);
+    else if (v_mat == 4) n = bent(n, texture(metal_nrm, v_uv).rgb);
     vec3 c = zk_light(base, n, v_pos, rough, metal) + glow;
     zk_frag = vec4(zk_fog(c, v_pos), 1.0);
 }

@@ -31,63 +31,69 @@ struct Part {
 };
 
 // The recipe: every body part with its material id. Sizes in metres; x to the nose, y up.
-std::vector<Part> body_parts() {
+// Quality 0 (lo) halves the segment counts and leaves off the smallest details: rear slots,
+// pack latches, bell fins, lens barrels and the beacon.
+std::vector<Part> body_parts(bool lo) {
     using G = DroneGeo;
     std::vector<Part> out;
     auto add = [&](G g, int m) { out.push_back({std::move(g), m}); };
+    auto seg = [lo](int n) { return lo ? std::max(n > 4 ? 6 : 1, n / 2) : n; };
     using M = DroneModel::Mat;
-    add(G::rbox(0.34f, 0.085f, 0.2f, 4, 0.035f), M::PAINT);
-    add(G::sphere(1.0f, 28, 14, K_PI / 2).placed(-0.01f, 0.035f, 0, 0, 0, 0, 0.16f, 0.05f, 0.095f), M::PAINT);
-    add(G::rbox(0.05f, 0.05f, 0.15f, 3, 0.018f).placed(0.165f, -0.005f, 0), M::BLACK);
-    for (float z : {0.045f, -0.045f}) add(G::cyl(0.011f, 0.011f, 0.006f, 16).placed(0.192f, 0.002f, z, 0, 0, K_PI / 2), M::GLASS);
-    for (float z : {0.05f, -0.05f}) add(G::cyl(0.008f, 0.008f, 0.006f, 12).placed(0, -0.045f, z), M::GLASS);
-    add(G::rbox(0.1f, 0.03f, 0.16f, 2, 0.01f).placed(-0.165f, 0, 0), M::GREY);
-    for (float z : {-0.05f, -0.02f, 0.01f, 0.04f}) add(G::box(0.004f, 0.012f, 0.018f).placed(-0.216f, 0.002f, z), M::BLACK);
-    for (float z : {0.048f, -0.048f}) add(G::rbox(0.15f, 0.045f, 0.072f, 3, 0.012f).placed(-0.06f, 0.075f, z), M::GREY);
-    for (float z : {0.048f, -0.048f}) add(G::rbox(0.04f, 0.012f, 0.06f, 2, 0.005f).placed(-0.13f, 0.1f, z), M::BLACK);
-    add(G::cyl(0.005f, 0.005f, 0.07f, 8).placed(0.05f, 0.09f, 0), M::BLACK);
-    add(G::cyl(0.03f, 0.032f, 0.014f, 20).placed(0.05f, 0.128f, 0), M::PAINT);
+    add(G::rbox(0.34f, 0.085f, 0.2f, seg(4), 0.035f), M::PAINT);
+    add(G::sphere(1.0f, seg(28), seg(14), K_PI / 2).placed(-0.01f, 0.035f, 0, 0, 0, 0, 0.16f, 0.05f, 0.095f), M::PAINT);
+    add(G::rbox(0.05f, 0.05f, 0.15f, seg(3), 0.018f).placed(0.165f, -0.005f, 0), M::BLACK);
+    for (float z : {0.045f, -0.045f}) add(G::cyl(0.011f, 0.011f, 0.006f, seg(16)).placed(0.192f, 0.002f, z, 0, 0, K_PI / 2), M::GLASS);
+    for (float z : {0.05f, -0.05f}) add(G::cyl(0.008f, 0.008f, 0.006f, seg(12)).placed(0, -0.045f, z), M::GLASS);
+    add(G::rbox(0.1f, 0.03f, 0.16f, seg(2), 0.01f).placed(-0.165f, 0, 0), M::GREY);
+    if (!lo)
+        for (float z : {-0.05f, -0.02f, 0.01f, 0.04f}) add(G::box(0.004f, 0.012f, 0.018f).placed(-0.216f, 0.002f, z), M::BLACK);
+    for (float z : {0.048f, -0.048f}) add(G::rbox(0.15f, 0.045f, 0.072f, seg(3), 0.012f).placed(-0.06f, 0.075f, z), M::GREY);
+    if (!lo)
+        for (float z : {0.048f, -0.048f}) add(G::rbox(0.04f, 0.012f, 0.06f, seg(2), 0.005f).placed(-0.13f, 0.1f, z), M::BLACK);
+    add(G::cyl(0.005f, 0.005f, 0.07f, seg(8)).placed(0.05f, 0.09f, 0), M::BLACK);
+    add(G::cyl(0.03f, 0.032f, 0.014f, seg(20)).placed(0.05f, 0.128f, 0), M::PAINT);
     for (float z : {0.075f, -0.075f}) add(G::box(0.03f, 0.06f, 0.004f).placed(-0.11f, 0.035f, z, 0, 0, -0.35f), M::BLACK);
 
     const float arms[4][2] = {{1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
     for (const auto& s : arms) {
         const float sx = s[0], sz = s[1];
         const glm::vec3 a(0.12f * sx, 0.01f, 0.085f * sz), b(0.31f * sx, 0.035f, 0.3f * sz);
-        add(G::rbox(0.05f, 0.035f, 0.05f, 2, 0.008f).placed(a, 0, std::atan2(-sz, sx), 0), M::BLACK);
-        add(G::tube(a, b, 0.0145f, 14), M::DARK);
-        add(G::cyl(0.03f, 0.026f, 0.022f, 20).placed(b + glm::vec3(0, 0.01f, 0)), M::BLACK);
-        add(G::cyl(0.036f, 0.036f, 0.014f, 24).placed(b + glm::vec3(0, 0.028f, 0)), M::DARK);
-        add(G::cyl(0.033f, 0.036f, 0.026f, 24).placed(b + glm::vec3(0, 0.048f, 0)), M::METAL);
-        for (int k = 0; k < 8; k++) {
+        add(G::rbox(0.05f, 0.035f, 0.05f, seg(2), 0.008f).placed(a, 0, std::atan2(-sz, sx), 0), M::BLACK);
+        add(G::tube(a, b, 0.0145f, seg(14)), M::DARK);
+        add(G::cyl(0.03f, 0.026f, 0.022f, seg(20)).placed(b + glm::vec3(0, 0.01f, 0)), M::BLACK);
+        add(G::cyl(0.036f, 0.036f, 0.014f, seg(24)).placed(b + glm::vec3(0, 0.028f, 0)), M::DARK);
+        add(G::cyl(0.033f, 0.036f, 0.026f, seg(24)).placed(b + glm::vec3(0, 0.048f, 0)), M::METAL);
+        for (int k = 0; k < (lo ? 0 : 8); k++) {
             const float al = k * K_PI / 4;
             add(G::box(0.012f, 0.018f, 0.004f).placed(b + glm::vec3(std::cos(al) * 0.0355f, 0.048f, std::sin(al) * 0.0355f), 0, -al, 0),
                 M::BLACK);
         }
-        add(G::cyl(0.005f, 0.005f, 0.016f, 8).placed(b + glm::vec3(0, 0.067f, 0)), M::BLACK);
+        add(G::cyl(0.005f, 0.005f, 0.016f, seg(8)).placed(b + glm::vec3(0, 0.067f, 0)), M::BLACK);
         const glm::vec3 c = b + glm::vec3(0, 0.078f, 0);
-        G bl = G::blade(0.19f, 10);
+        G bl = G::blade(0.19f, seg(10));
         if (sx * sz < 0) bl = bl.xformed(glm::scale(glm::mat4(1.0f), {1, 1, -1}));
         for (float turn : {0.0f, K_PI}) add(bl.placed(c, 0, turn, 0), M::BLADE);
-        add(G::cyl(0.012f, 0.016f, 0.014f, 16).placed(c), M::BLADE);
+        add(G::cyl(0.012f, 0.016f, 0.014f, seg(16)).placed(c), M::BLADE);
         const int led = sx < 0 ? M::LED_W : (sz > 0 ? M::LED_L : M::LED_R);
-        add(G::sphere(0.009f, 10, 8).placed(b + glm::vec3(0, 0.002f, 0.032f * sz)), led);
+        add(G::sphere(0.009f, seg(10), seg(8)).placed(b + glm::vec3(0, 0.002f, 0.032f * sz)), led);
     }
 
     const glm::vec3 gp(0.12f, -0.06f, 0);
     for (float sz : {-1.0f, 1.0f}) {
-        add(G::tube({0.06f, -0.035f, 0.07f * sz}, {0.07f, -0.2f, 0.13f * sz}, 0.008f, 12), M::BLACK);
-        add(G::tube({-0.06f, -0.035f, 0.07f * sz}, {-0.07f, -0.2f, 0.13f * sz}, 0.008f, 12), M::BLACK);
-        add(G::tube({0.15f, -0.205f, 0.13f * sz}, {-0.15f, -0.205f, 0.13f * sz}, 0.009f, 12), M::DARK);
-        for (float x : {0.15f, -0.15f}) add(G::sphere(0.011f, 10, 8).placed(x, -0.205f, 0.13f * sz), M::BLACK);
+        add(G::tube({0.06f, -0.035f, 0.07f * sz}, {0.07f, -0.2f, 0.13f * sz}, 0.008f, seg(12)), M::BLACK);
+        add(G::tube({-0.06f, -0.035f, 0.07f * sz}, {-0.07f, -0.2f, 0.13f * sz}, 0.008f, seg(12)), M::BLACK);
+        add(G::tube({0.15f, -0.205f, 0.13f * sz}, {-0.15f, -0.205f, 0.13f * sz}, 0.009f, seg(12)), M::DARK);
+        for (float x : {0.15f, -0.15f}) add(G::sphere(0.011f, seg(10), seg(8)).placed(x, -0.205f, 0.13f * sz), M::BLACK);
     }
-    add(G::cyl(0.025f, 0.03f, 0.018f, 20).placed(0.12f, -0.05f, 0), M::BLACK);
+    add(G::cyl(0.025f, 0.03f, 0.018f, seg(20)).placed(0.12f, -0.05f, 0), M::BLACK);
     add(G::box(0.012f, 0.06f, 0.1f).placed(gp + glm::vec3(0, -0.035f, 0)), M::BLACK);
     add(G::box(0.03f, 0.012f, 0.1f).placed(gp + glm::vec3(0, -0.006f, 0)), M::BLACK);
-    add(G::rbox(0.07f, 0.065f, 0.085f, 3, 0.012f).placed(gp + glm::vec3(0.025f, -0.05f, 0)), M::GREY);
+    add(G::rbox(0.07f, 0.065f, 0.085f, seg(3), 0.012f).placed(gp + glm::vec3(0.025f, -0.05f, 0)), M::GREY);
     const float lenses[3][3] = {{-0.04f, 0.02f, 0.016f}, {-0.04f, -0.022f, 0.011f}, {-0.065f, -0.022f, 0.009f}};
-    for (const auto& l : lenses) add(G::cyl(l[2] + 0.004f, l[2] + 0.004f, 0.01f, 18).placed(gp + glm::vec3(0.062f, l[0], l[1]), 0, 0, K_PI / 2), M::GREY);
-    for (const auto& l : lenses) add(G::cyl(l[2], l[2], 0.004f, 18).placed(gp + glm::vec3(0.069f, l[0], l[1]), 0, 0, K_PI / 2), M::GLASS);
-    add(G::sphere(0.007f, 10, 8).placed(-0.04f, -0.047f, 0), M::BEACON);
+    if (!lo)
+        for (const auto& l : lenses) add(G::cyl(l[2] + 0.004f, l[2] + 0.004f, 0.01f, seg(18)).placed(gp + glm::vec3(0.062f, l[0], l[1]), 0, 0, K_PI / 2), M::GREY);
+    for (const auto& l : lenses) add(G::cyl(l[2], l[2], 0.004f, seg(18)).placed(gp + glm::vec3(0.069f, l[0], l[1]), 0, 0, K_PI / 2), M::GLASS);
+    if (!lo) add(G::sphere(0.007f, seg(10), seg(8)).placed(-0.04f, -0.047f, 0), M::BEACON);
     return out;
 }
 
@@ -180,20 +186,21 @@ const Json& DroneModel::DEF_LOOK() {
 }
 
 std::shared_ptr<engine::Mesh> DroneModel::mesh_of(int q) {
-    static std::shared_ptr<engine::Mesh> meshes[3];
-    q = std::clamp(q, 0, 2);
-    // Quality 1 and 2 share the full recipe; no caller asks for 0, which gets it as well.
-    if (meshes[q]) return meshes[q];
-    if (q != 2 && meshes[2]) return meshes[q] = meshes[2];
+    // Quality 1 and 2 share the full recipe; quality 0 has its reduced one.
+    static std::shared_ptr<engine::Mesh> meshes[2];
+    const bool lo = std::clamp(q, 0, 2) == 0;
+    std::shared_ptr<engine::Mesh>& cached = meshes[lo ? 0 : 1];
+    if (cached) return cached;
     auto mesh = std::make_shared<engine::Mesh>();
     engine::MeshData body;
-    for (const Part& p : body_parts()) {
+    for (const Part& p : body_parts(lo)) {
         struct {
             uint32_t word;
             void add(engine::MeshData& m) const { m.custom0.push_back(word); }
         } extra{static_cast<uint32_t>(p.mat)};
         merge_into(body, p.g, extra);
     }
+    body.generate_tangents();
     engine::MeshData fx;
     for (const FxPart& p : fx_parts()) {
         struct {
@@ -205,9 +212,7 @@ std::shared_ptr<engine::Mesh> DroneModel::mesh_of(int q) {
     }
     mesh->add_surface(std::move(body));
     mesh->add_surface(std::move(fx));
-    meshes[q] = mesh;
-    if (q == 2) meshes[1] = meshes[0] = mesh;
-    return mesh;
+    return cached = mesh;
 }
 
 DroneModel::DroneModel(engine::RenderWorld* world)
@@ -216,7 +221,7 @@ DroneModel::DroneModel(engine::RenderWorld* world)
 std::unique_ptr<DroneModel> DroneModel::build(int q, engine::RenderWorld* world) {
     std::unique_ptr<DroneModel> d(new DroneModel(world));
     d->quality = std::clamp(q, 0, 2);
-    d->spin_rate = d->quality == 2 ? ROTOR_RATE_ARMORY : 60.0f;
+    d->spin_rate = ROTOR_RATE_ARMORY;
     d->mesh_instance = std::make_shared<engine::MeshInstance>();
     d->mesh_instance->mesh = mesh_of(d->quality);
     d->mesh_instance->cast_shadow = true;

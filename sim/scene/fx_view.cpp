@@ -11,6 +11,7 @@
 #include "engine/gfx/render_world.h"
 #include "engine/gfx/texture.h"
 #include "engine/gfx/view_3d.h"
+#include "engine/res/model_file.h"
 #include "sim/agent.h"
 #include "sim/game_sim.h"
 #include "sim/gc.h"
@@ -158,17 +159,33 @@ glm::vec3 prop_size(Name model) {
     return {0.3f, 0.7f, 0.3f};
 }
 
-// A prop's node: holds its instance in the world while it is in the tree.
+// A prop's node: holds its meshes in the world while it is in the tree, at the prop's place.
 class PropNode : public engine::Node {
 public:
-    PropNode(engine::RenderWorld* w, std::shared_ptr<engine::MeshInstance> mi)
-        : Node("Prop"), _world(w), _mi(std::move(mi)) {}
-    void _enter_tree() override { _world->add(_mi); }
-    void _exit_tree() override { _world->remove(_mi.get()); }
+    PropNode(engine::RenderWorld* w, const glm::mat4& place, bool from_file) : Node("Prop"), from_file(from_file), _world(w), _place(place) {}
+    void add(std::shared_ptr<engine::Mesh> mesh, const glm::mat4& local) {
+        auto mi = std::make_shared<engine::MeshInstance>();
+        mi->mesh = std::move(mesh);
+        mi->transform = _place * local;
+        _parts.push_back(std::move(mi));
+    }
+    // The model node's meshes below it, its own transform reset.
+    void add_tree(const engine::ModelScene::Node& n, const glm::mat4& local) {
+        if (n.mesh) add(n.mesh, local);
+        for (const auto& c : n.children) add_tree(c, local * c.local);
+    }
+    void _enter_tree() override {
+        for (auto& p : _parts) _world->add(p);
+    }
+    void _exit_tree() override {
+        for (auto& p : _parts) _world->remove(p.get());
+    }
+    const bool from_file;
 
 private:
     engine::RenderWorld* _world;
-    std::shared_ptr<engine::MeshInstance> _mi;
+    glm::mat4 _place;
+    std::vector<std::shared_ptr<engine::MeshInstance>> _parts;
 };
 
 }  // namespace
@@ -350,16 +367,36 @@ void FxView::on_props_changed() {
         it->second->queue_free();
         it = _props.erase(it);
     }
-    // The prop model file is not in the package here: every prop is a plain box of its size.
     for (const auto& p : list) {
         if (_props.count(p.get())) continue;
-        const glm::vec3 size = prop_size(p->model);
-        auto mi = std::make_shared<engine::MeshInstance>();
-        mi->mesh = mesh_of(moved(PrimitiveMesh::box(size), glm::translate(glm::mat4(1.0f), {0.0f, size.y * 0.5f, 0.0f})),
-                           lit({0.62f, 0.6f, 0.56f, 1.0f}, false));
-        mi->transform = place_yaw(glm::vec3(p->p.x, 0.0, p->p.y), p->yaw);
-        _props[p.get()] = emplace_child<PropNode>(_world, mi);
+        _props[p.get()] = add_child(make_prop(p->model, place_yaw(glm::vec3(p->p.x, 0.0, p->p.y), p->yaw)));
     }
+}
+
+// The prop's node from the prop model file ("city__" + model at any depth), else a plain box of
+// the model's size standing on the ground.
+std::unique_ptr<engine::Node> FxView::make_prop(Name model, const glm::mat4& place) {
+    if (!_blocks_tried) {
+        _blocks_tried = true;
+        _blocks = engine::Models::get(BLOCKS_GLB);
+    }
+    const engine::ModelScene::Node* n = _blocks ? _blocks->root.find("city__" + std::string(model.str())) : nullptr;
+    auto node = std::make_unique<PropNode>(_world, place, n != nullptr);
+    if (n) {
+        node->add_tree(*n, glm::mat4(1.0f));
+        return node;
+    }
+    const glm::vec3 size = prop_size(model);
+    node->add(mesh_of(moved(PrimitiveMesh::box(size), glm::translate(glm::mat4(1.0f), {0.0f, size.y * 0.5f, 0.0f})),
+                      lit({0.62f, 0.6f, 0.56f, 1.0f}, false)),
+              glm::mat4(1.0f));
+    return node;
+}
+
+int FxView::props_from_file() const {
+    return static_cast<int>(std::count_if(_props.begin(), _props.end(), [](const auto& kv) {
+        return static_cast<const PropNode*>(kv.second)->from_file;
+    }));
 }
 
 // ---------------------------------------------------------------- frame

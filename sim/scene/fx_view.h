@@ -32,6 +32,7 @@ class ShaderMaterial;
 class UnshadedMaterial;
 class StandardMaterial;
 class Material;
+struct ModelScene;
 }  // namespace zk::engine
 
 namespace zk {
@@ -50,6 +51,7 @@ public:
     static constexpr int WARM_FRAMES = 3;
     static constexpr double TRACER_SHOW = 0.12, TRACER_REUSE = 0.15;  // seconds
     static constexpr double MARKER_RING_S = 0.7, SHOCK_RING_S = 1.3;
+    static constexpr const char* BLOCKS_GLB = "assets/models/city/blocks.glb";  // the prop model file
 
     explicit FxView(engine::RenderWorld* world = nullptr);
     ~FxView() override;
@@ -83,6 +85,7 @@ public:
     int clouds() const { return static_cast<int>(_clouds.size()); }
     const SmokeCloud* cloud_node(int i) const;
     int props() const { return static_cast<int>(_props.size()); }
+    int props_from_file() const;  // drawn from the prop model file rather than as plain boxes
     bool truck_shown() const;
     const TruckModel* truck_model() const { return _truck_model.get(); }
     const FxParticles& jet() const { return *_jet; }
@@ -133,6 +136,7 @@ private:
     void draw_drones();
     void draw_truck();
     void build_truck();
+    std::unique_ptr<engine::Node> make_prop(Name model, const glm::mat4& place);
     void start_warm_up();
     void warm_up_step();
     void keep_through_warm_up(engine::MultiMesh* mm, engine::MeshInstance* mi);
@@ -159,6 +163,8 @@ private:
     std::array<std::shared_ptr<engine::MeshInstance>, GHOSTS> _ghosts;
     std::map<std::array<double, 3>, CloudNode> _clouds;  // by the cloud's (t0, p0): the sim keeps clouds by value
     std::map<const Prop*, Node*> _props;
+    std::shared_ptr<const engine::ModelScene> _blocks;  // the prop model file, once loaded
+    bool _blocks_tried = false;
     std::vector<DroneNode> _drones;
 
     std::shared_ptr<engine::MeshInstance> _truck_box;  // without a model

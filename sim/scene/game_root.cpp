@@ -86,6 +86,7 @@ void GameRoot::_ready() {
     _quality = device ? device->q_json() : default_quality();
     if (!_quality.is_object()) _quality = default_quality();
 
+    add_fallback_sfx();
     build_district();
     // The camera rig entered the tree with the root (it was created with it).
     build_renderer();
@@ -145,6 +146,7 @@ void GameRoot::build_district() {
     const Device* device = find_service<Device>(get_tree(), "Device");
     _world = device ? WorldDistrictSource::for_stage(_stage.id, _stage.look, device->tier(), _quality)
                     : WorldDistrictSource::for_stage(_stage.id, _stage.look);
+    if (device) _world->district().mobile = device->is_mobile();
     if (!use_stub_world) {
         std::unique_ptr<DistrictNode> d =
             DistrictBuilder::build(_world->district(), WorldDistrictSource::look_for(_stage.id, _stage.look));
@@ -177,6 +179,17 @@ void GameRoot::build_renderer() {
     }
     _renderer->set_max_crowd(_quality.value("max_crowd", 100000));
     _renderer->setup(&_rig->cam);
+}
+
+// A battle started without the front end gets an audio service of its own; it joins the tree's
+// root at the end of this frame, and the sim takes it up in its first frame.
+void GameRoot::add_fallback_sfx() {
+    engine::SceneTree* tree = get_tree();
+    if (!with_fallback_sfx || !tree || !tree->root() || tree->root()->find_child("Sfx", false)) return;
+    tree->call_deferred([tree] {
+        if (!tree->root() || tree->root()->find_child("Sfx", false)) return;
+        tree->root()->emplace_child<Sfx>()->init();
+    });
 }
 
 void GameRoot::link_sfx() {

@@ -46,6 +46,7 @@ public:
     bool use_stub_crowd = false;  // fallback renderer even when the character renderer exists
     bool with_hud = true;
     bool autostart = true;
+    bool with_fallback_sfx = true;  // add an audio service when the tree has none
 
     void start();          // spawns the battle once; the HUD refreshes
     void toggle_pause();   // the pause screen when there is one, else the tree's pause flag
@@ -87,6 +88,7 @@ private:
     void draw_agents(double frac, double dt);
     void diagnostics(double dt, const std::array<double, 5>& phase_us);
     void link_sfx();
+    void add_fallback_sfx();
 
     std::unique_ptr<GameSim> _sim;
     CameraRig* _rig = nullptr;

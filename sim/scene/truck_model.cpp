@@ -103,13 +103,6 @@ ModelFile make_stand_in() {
 
 }  // namespace
 
-const ModelFile::Node* ModelFile::Node::find(const std::string& n) const {
-    if (name == n) return this;
-    for (const Node& c : children)
-        if (const Node* f = c.find(n)) return f;
-    return nullptr;
-}
-
 const std::vector<std::string>& TruckModel::PAINTED() {
     static const std::vector<std::string> names = {"paint_wc", "wc_white", "paint_wc_dark", "wc_frame",
                                                    "paint_wc_roof", "wc_blue", "wc_strobe_a", "wc_strobe_b"};
@@ -121,7 +114,10 @@ const ModelFile& TruckModel::stand_in_file() {
     return file;
 }
 
-std::unique_ptr<TruckModel> TruckModel::build(engine::RenderWorld* world) { return build_from(&stand_in_file(), world); }
+std::unique_ptr<TruckModel> TruckModel::build(engine::RenderWorld* world) {
+    if (auto file = engine::Models::get(WC_GLB)) return build_from(file.get(), world);
+    return build_from(&stand_in_file(), world);
+}
 
 TruckModel::~TruckModel() {
     for (Part& p : _parts) _world->remove(p.node.get());

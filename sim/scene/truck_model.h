@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/json.h"
+#include "engine/res/model_file.h"
 
 namespace zk::engine {
 struct MeshInstance;
@@ -27,18 +28,8 @@ namespace zk {
 
 class Loadout;
 
-// A loaded model: a tree of named nodes, some showing a mesh, and the names of its materials.
-struct ModelFile {
-    struct Node {
-        std::string name;
-        bool wheel = false;                 // a vehicle-wheel node: its mesh sits in a child
-        std::shared_ptr<engine::Mesh> mesh;
-        std::vector<Node> children;
-        const Node* find(const std::string& n) const;  // depth first, this node included
-    };
-    Node root;
-    std::map<const engine::Material*, std::string> material_names;
-};
+// A loaded model file: named nodes, some showing a mesh, and the names of its materials.
+using ModelFile = engine::ModelScene;
 
 class TruckModel {
 public:
@@ -50,11 +41,12 @@ public:
     static constexpr float WHEEL_X = 1.06f, WHEEL_Y = 0.56f;
     static constexpr float AXLES[3] = {2.45f, -1.5f, -2.85f};
 
-    // A new truck from the package's model; none when the model is absent or has no body.
+    // A new truck from the package's model file; the truck assembled in code when the file is
+    // missing or refused; none when the file has no body.
     static std::unique_ptr<TruckModel> build(engine::RenderWorld* world = nullptr);
     static std::unique_ptr<TruckModel> build_from(const ModelFile* src, engine::RenderWorld* world = nullptr);
-    // The truck model assembled in code with the names the package's file uses (no model
-    // loader for that file exists here): box body and cab, head, barrel, wheel, strobes.
+    // The truck model assembled in code with the names the package's file uses: box body and
+    // cab, head, barrel, wheel, strobes.
     static const ModelFile& stand_in_file();
 
     ~TruckModel();

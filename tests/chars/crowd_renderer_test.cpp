@@ -314,8 +314,8 @@ TEST_F(CrowdFixture, LowQualityMaterialSettings) {
     crowd->set_quality_override(-1);
     crowd->apply_quality({{"char_lod", 2}, {"shadows", true}, {"blob_shadows", false}, {"max_crowd", 320}});
     EXPECT_EQ(*m->get_shader_parameter("nearest_fps")->get<float>(), 1000.0f);
-    // The stand-in kinds have no normal-map layers: off on the high tier too.
-    EXPECT_FALSE(*m->get_shader_parameter("use_normal_maps")->get<bool>());
+    // The stand-in kinds carry normal-map layers: on above the low tier.
+    EXPECT_TRUE(*m->get_shader_parameter("use_normal_maps")->get<bool>());
     EXPECT_TRUE(*crowd->material(2, 6)->get_shader_parameter("glass_piece")->get<bool>());
     EXPECT_EQ(*crowd->material(1, 3)->get_shader_parameter("throw_row")->get<int>(), crowd->kind_rt(1)->throw_row);
 }

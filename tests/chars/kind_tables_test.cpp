@@ -150,6 +150,67 @@ TEST(KindManifest, StandInKindsLoadWithTheirTables) {
     }
 }
 
+// What the looks and the battle can ask of a stand-in kind, listed when missing: a clip per
+// animation and carried variant, a piece per manifest option and gear item, a base per base
+// option, meshes at every level for the bases, skins and normal maps, bones within the skeleton.
+TEST(KindManifest, StandInKindsHaveEveryNamedPieceAndClip) {
+    use_build_content();
+    const char* anims[] = {"idle", "walk", "run", "brace", "bang", "strike", "aim", "shoot", "toss", "chant",
+                           "throw", "fall", "lie", "kneel", "cuffed_walk", "cuffed_idle", "flinch", "cough",
+                           "cough_knees", "stagger"};
+    for (const char* kind : CrowdRenderer::KINDS) {
+        const bool police = std::string(kind) == "police";
+        const auto path = engine::Resources::resolve(CrowdRenderer::kind_path(kind));
+        ASSERT_TRUE(path) << kind;
+        const auto data = CrowdKindData::load(*path);
+        ASSERT_TRUE(data) << kind;
+        const CrowdKindData& k = *data;
+        std::vector<std::string> missing;
+        auto need = [&](bool ok, const std::string& what) {
+            if (!ok) missing.push_back(what);
+        };
+        for (const char* a : anims) need(k.clips.contains(a), std::string("clip ") + a);
+        const std::vector<std::string> variants =
+            police ? std::vector<std::string>{"sg"} : std::vector<std::string>{"pole", "gs", "gb", "gsb", "gg"};
+        for (const std::string& v : variants)
+            for (const char* a : {"idle", "walk", "run"}) need(k.clips.contains(a + ("@" + v)), "clip " + (a + ("@" + v)));
+        const Json entry = CrowdRenderer::entry(kind);
+        const Json slots = entry.value("slots", Json::object()), skins = entry.value("skins", Json::array());
+        for (const auto& [slot, rec] : slots.items()) {
+            const Json labels = rec.value("labels", Json::object());
+            const bool base = std::find(k.base_slots.begin(), k.base_slots.end(), slot) != k.base_slots.end();
+            need(k.slots.contains(slot), "slot record " + slot);
+            for (const auto& [option, label] : labels.items())
+                need(base ? k.base_index.contains(option) : k.option_index.contains(slot + "/" + option),
+                     "piece " + slot + "/" + option);
+        }
+        if (!police)
+            for (const char* g : {"gear/shield", "gear/baton", "gear/gun", "gear/helmet"})
+                need(k.option_index.contains(g), std::string("piece ") + g);
+        for (const auto& [key, piece] : k.base_index.items())
+            for (int level = 0; level < CrowdKindData::LEVELS; level++)
+                need(k.meshes[size_t(piece.get<int>()) * 3 + level].has_value(), "base " + key + " level " + std::to_string(level));
+        for (const Json& s : skins)
+            need(std::find(k.skins.begin(), k.skins.end(), s.value("id", "")) != k.skins.end(), "skin " + s.value("id", ""));
+        need(k.skins.size() >= 6, "six skin tones or more");
+        need(!k.normal_path.empty() && engine::Resources::exists(k.normal_path), "normal-map layers");
+        for (const auto& m : k.meshes) {
+            if (!m) continue;
+            for (uint32_t w : m->custom0) {
+                const bool ok = (w & 255u) < k.bone_names.size() && ((w >> 16) & 255u) < k.bone_names.size() &&
+                                int((w >> 8) & 255u) < k.mat_rows;
+                if (!ok) {
+                    missing.push_back("vertex bone or material out of range");
+                    break;
+                }
+            }
+        }
+        std::string list;
+        for (const std::string& m : missing) list += "\n  " + m;
+        EXPECT_TRUE(missing.empty()) << kind << " lacks:" << list;
+    }
+}
+
 }  // namespace
 }  // namespace zk::test
 

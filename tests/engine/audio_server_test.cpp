@@ -46,10 +46,11 @@ TEST(AudioServer, BusChainMultipliesVolumesAndMuteSilences) {
     EXPECT_FLOAT_EQ(a.chain_gain("Bed"), 0.2f);
     a.set_bus_mute("Main", true);
     EXPECT_FLOAT_EQ(a.chain_gain("Bed"), 0.0f);
-    // A send loop ends instead of hanging.
+    // A send loop ends where it comes back round: each bus of the loop counts once.
     a.set_bus_mute("Main", false);
     a.set_bus_send("Main", "Bed");
-    EXPECT_GE(a.chain_gain("Bed"), 0.0f);
+    EXPECT_FLOAT_EQ(a.chain_gain("Bed"), 0.4f);
+    EXPECT_FLOAT_EQ(a.chain_gain("Main"), 0.4f);
     // Adding a bus twice keeps one.
     a.add_bus("Bed");
     EXPECT_EQ(a.bus_names().size(), 3u);

@@ -1,4 +1,5 @@
-// The game package: roots, path resolution (escapes refused), the cache, background loading.
+// The game package: finding the content folder, roots, path resolution (escapes refused), the
+// cache, background loading.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,7 +28,7 @@ struct ResFixture : ::testing::Test {
         Image img(3, 2);
         img.set_pixel(2, 1, {1, 0, 0, 1});
         ASSERT_TRUE(img.save_png((far_root / "assets/pic.png").string()));
-        Resources::find_roots((near_root / "bin" / "zarmouk").string());
+        Resources::set_roots({near_root.string(), far_root.string()});
         Resources::clear_cache();
     }
     void TearDown() override {
@@ -37,10 +38,7 @@ struct ResFixture : ::testing::Test {
     }
 };
 
-TEST_F(ResFixture, RootsNearestFirstAndUnsafePathsRefused) {
-    const auto roots = Resources::roots();
-    ASSERT_GE(roots.size(), 2u);
-    EXPECT_EQ(fs::path(roots[0]), fs::weakly_canonical(near_root));
+TEST_F(ResFixture, RootsInOrderAndUnsafePathsRefused) {
     EXPECT_EQ(*Resources::text("assets/gen/a.txt"), "near");
     EXPECT_EQ(*Resources::text("assets/fonts/f.txt"), "font") << "falls through to the next root";
     EXPECT_TRUE(Resources::exists("assets/pic.png"));
@@ -52,6 +50,31 @@ TEST_F(ResFixture, RootsNearestFirstAndUnsafePathsRefused) {
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a, b) << "cached";
     EXPECT_EQ(a->get_pixel(2, 1), glm::vec4(1, 0, 0, 1));
+}
+
+// An installed game and a build tree both keep their content in share/zarmouk beside the folder
+// of the executable; an ancestor holding "assets" (a source tree) no longer counts.
+TEST_F(ResFixture, ContentFolderBesideTheExecutableOrFromTheOverride) {
+    const fs::path prefix = far_root / "prefix";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share/zarmouk/scenes");
+    const std::string exe = (prefix / "bin/zarmouk").string();
+    const std::string content = fs::weakly_canonical(prefix / "share/zarmouk").string();
+    const std::string other = fs::weakly_canonical(near_root).string();
+    struct Case {
+        const char* what;
+        std::string program;
+        const char* override;
+        std::optional<std::string> want;
+    };
+    const Case cases[] = {
+        {"beside the executable", exe, nullptr, content},
+        {"an empty override is no override", exe, "", content},
+        {"the override wins", exe, other.c_str(), other},
+        {"an override that names no folder is not silently replaced", exe, "/nonexistent/zk", std::nullopt},
+        {"no walk up to a folder holding assets", (far_root / "build/bin/zarmouk").string(), nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Resources::locate_content(c.program, c.override), c.want) << c.what;
 }
 
 TEST_F(ResFixture, BackgroundLoadingReportsAndHandsOver) {

@@ -221,6 +221,69 @@ TEST(TextBreaking, WrapsLimitsLinesAndEndsInAnEllipsis) {
     EXPECT_NEAR(two.baseline(1) - two.baseline(0), two.line_height() + 4, 1e-3);
 }
 
+TEST(TextPersian, WrappedRightToLeftParagraphsNumbersAndCuts) {
+    const TextStyle st = style(16);
+    const std::string text = "همه‌ی گردان‌ها به میدان می‌آیند و جمعیت کم‌کم عقب می‌نشیند";
+    const float natural = laid(text, st).width();
+    // The first words stand on the first line, the very first letter at its right end.
+    TextLayout w = laid(text, st, natural / 3, TextWrap::Word);
+    ASSERT_GE(w.lines().size(), 3u);
+    EXPECT_TRUE(w.lines()[0].rtl);
+    EXPECT_EQ(visual_chars(w, 0).back(), 0);
+    const int first_space = static_cast<int>(w.text32().find(U' '));
+    for (size_t l = 1; l < w.lines().size(); ++l)
+        for (int c : visual_chars(w, static_cast<int>(l))) EXPECT_GT(c, first_space) << l;
+    // Each line reads right to left: logical order falls from left to right.
+    for (size_t l = 0; l < w.lines().size(); ++l) {
+        const auto v = visual_chars(w, static_cast<int>(l));
+        EXPECT_TRUE(std::is_sorted(v.rbegin(), v.rend())) << l;
+    }
+
+    // Cut by a line limit, the last line ends in the ellipsis at its left, the reading end.
+    TextLayout lim = laid(text, st, natural / 3, TextWrap::Word, 2, true);
+    ASSERT_EQ(lim.lines().size(), 2u);
+    EXPECT_TRUE(lim.truncated());
+    EXPECT_EQ(lim.clusters()[static_cast<size_t>(lim.lines()[1].visual.front())].start, -1);
+    EXPECT_LE(lim.lines()[1].width, natural / 3 + 0.01f);
+
+    // A Persian word wider than its box is cut between letters, never inside one: every cluster
+    // stands on exactly one line, in reading order, and no line is wider than the box.
+    TextLayout cut = laid("جمهوری‌خواهان‌مان", st, 30, TextWrap::WordSmart);
+    ASSERT_GT(cut.lines().size(), 1u);
+    std::vector<int> seen;
+    for (size_t l = 0; l < cut.lines().size(); ++l) {
+        EXPECT_LE(cut.lines()[l].width, 30.01f) << l;
+        auto v = visual_chars(cut, static_cast<int>(l));
+        std::sort(v.begin(), v.end());
+        seen.insert(seen.end(), v.begin(), v.end());
+    }
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+    EXPECT_EQ(std::adjacent_find(seen.begin(), seen.end()), seen.end());
+    EXPECT_EQ(seen.size() + 1, cut.clusters().size());  // all but the spare ellipsis cluster
+
+    // Latin digits read left to right inside a Persian sentence; after Persian letters they are
+    // Arabic-context numbers, so the percent sign after them follows the sentence's direction and
+    // stands at their left, where a right-to-left reader meets it after the number.
+    TextLayout pct = laid("رشد 40% در شهر", st);
+    const std::u32string& s32 = pct.text32();
+    const auto pv = visual_chars(pct);
+    const auto at = [&](char32_t ch) {
+        const int i = static_cast<int>(s32.find(ch));
+        return static_cast<int>(std::find(pv.begin(), pv.end(), i) - pv.begin());
+    };
+    EXPECT_EQ(at(U'0'), at(U'4') + 1);
+    EXPECT_EQ(at(U'%'), at(U'4') - 1);
+    EXPECT_EQ(pv.back(), 0);
+
+    // "۳ از ۱۴": three of fourteen, the three at the right, fourteen at the left reading ۱ then ۴.
+    TextLayout of = laid("۳ از ۱۴", st);
+    const auto ov = visual_chars(of);
+    ASSERT_GE(ov.size(), 5u);
+    EXPECT_EQ(ov.back(), 0);
+    EXPECT_LT(ov[0], ov[1]);
+    EXPECT_EQ(of.text32()[static_cast<size_t>(ov[0])], U'۱');
+}
+
 TEST(TextPlacement, AlignsToTheReadingStartAndRevealsShapedClusters) {
     TextLayout fa = laid("زارموک", style());
     TextLayout en = laid("ZARMOUK", style());
@@ -287,4 +350,23 @@ TEST(TextAtlas, RasterisesGlyphsOncePerSizeIntoSeparateCells) {
     EXPECT_TRUE(failed);
     small.reset();
     EXPECT_FALSE(small.full());
+}
+
+TEST(TextLayout, ALongRunShapesInOnePassWithEveryClusterInOrder) {
+    // 100,000 characters in one run: a walk over every glyph per cluster would take hours.
+    const std::string text = std::string(50000, 'a') + std::string(25000, 'b') + "سلام" + std::string(24996, 'c');
+    TextLayout t;
+    t.set_style(style());
+    t.set_text(text);
+    const auto& clusters = t.clusters();
+    ASSERT_GE(clusters.size(), 99997u);
+    int prev = -1;
+    size_t glyphs = 0;
+    for (size_t i = 0; i + 1 < clusters.size(); ++i) {
+        if (clusters[i].start < 0) continue;
+        EXPECT_GT(clusters[i].start, prev);
+        prev = clusters[i].start;
+        glyphs += static_cast<size_t>(clusters[i].glyph_count);
+    }
+    EXPECT_GE(glyphs, 99997u);
 }

@@ -119,7 +119,6 @@ TEST(Canvas, StyleBoxesChamferRoundShadowAndSkipEmptyRects) {
     round.draw(c, Rect2(0, 0, 0, 0));
     round.draw(c, Rect2(0, 0, 100, -5));
     EXPECT_TRUE(c.vertices().empty());
-    for (const CanvasVertex& v : c.vertices()) EXPECT_TRUE(std::isfinite(v.pos.x));
 
     StyleBoxFlat m;
     m.set_border_width_all(3);
@@ -319,8 +318,14 @@ TEST(UiImages, GradientsAndSvgIconsMirrored) {
     EXPECT_LT(ink_x(plain), 24);
     EXPECT_GT(ink_x(mirrored), 24);
     EXPECT_NEAR(ink_x(plain) + ink_x(mirrored), 47, 0.5);
-    const glm::vec4 red = plain.get_pixel(static_cast<int>(ink_x(plain)), 24);
-    (void)red;
+    // The stroke keeps its colour: the most opaque pixel is red.
+    glm::vec4 ink(0.0f);
+    for (int y = 0; y < plain.height(); ++y)
+        for (int x = 0; x < plain.width(); ++x)
+            if (plain.get_pixel(x, y).a > ink.a) ink = plain.get_pixel(x, y);
+    EXPECT_GT(ink.a, 0.9f);
+    EXPECT_GT(ink.r, 0.9f);
+    EXPECT_LT(ink.g + ink.b, 0.1f);
     EXPECT_TRUE(rasterize_svg("<svg", 1.0f).empty());
     EXPECT_TRUE(rasterize_svg(svg, 0.0f).empty());
 }

@@ -181,7 +181,11 @@ TEST_F(HudTest, TopBarThreatRegionsAndTooltips) {
     EXPECT_EQ(bar.tooltip_at({x0 + 10, 10.5f + 17 + 7}), "ترس جمعیت — جمعیت ترسیده عقب می‌کشد و پراکنده می‌شود");
     EXPECT_EQ(bar.tooltip_at({x0 + 10, 10.5f + 15.5f}), "");  // the gap between two rows
     EXPECT_EQ(bar.tooltip_at({bar.left_wing() + 36, 46}), "تا رسیدن نیروی کمکی دوام بیاورید");
-    EXPECT_NEAR(bar.W, bar.right_start() + (bar.W - bar.right_start()), 1e-3);
+    // The 92 px dial box overlaps each wing by 10 px; the right wing holds the clock strip, two
+    // counter tiles and the buttons: 316 px of fixed parts, the officer column at least 64 px and
+    // the protester column at least three digits wide.
+    EXPECT_NEAR(bar.right_start(), bar.left_wing() + 72.0f, 1e-3);
+    EXPECT_GE(bar.W - bar.right_start(), 316.0f + 64.0f + 12.0f);
     EXPECT_NEAR(bar.button(0)->position().x, bar.W - 50, 1e-3);
     EXPECT_NEAR(bar.button(2)->position().x, bar.W - 126, 1e-3);
 }

@@ -8,6 +8,8 @@
 #include "engine/gfx/material.h"
 #include "engine/gfx/render_world.h"
 #include "engine/gfx/sub_view.h"
+#include "engine/res/model_file.h"
+#include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_picker_button.h"
 #include "engine/ui/grid_container.h"
@@ -16,6 +18,8 @@
 #include "meta/armory_preview.h"
 #include "services/i18n.h"
 #include "services/loadout.h"
+#include "sim/scene/drone_model.h"
+#include "sim/scene/truck_model.h"
 #include "tests/meta/screen_fixture.h"
 
 using namespace zk;
@@ -345,4 +349,44 @@ TEST_F(ArmoryTest, PreviewHintSpansThePreviewBoxInBothLanguages) {
         arm->queue_free();
         frames(2);
     }
+}
+
+// With the model file in the package the truck tab waits for its background load under
+// "Preparing…" and then shows the battle's truck from the file; the drone tab shows the battle's
+// procedural drone; the hidden 64 x 64 view draws both once and ends its warm-up.
+TEST_F(ArmoryTest, PreviewTruckFromTheModelFileAndTheProceduralDrone) {
+    const std::vector<std::string> old_roots = engine::Resources::roots();
+    engine::Resources::set_roots({ZK_BINARY_DIR});
+    engine::Models::clear();
+    open();
+    ArmoryPreview* p = arm->preview();
+    arm->set_tab("truck");
+    if (!p->truck()) {
+        EXPECT_TRUE(p->preparing());
+    }
+    engine::Models::wait(ArmoryPreview::WC_GLB);
+    frames(2);
+    ASSERT_NE(p->truck(), nullptr);
+    EXPECT_FALSE(p->preparing());
+    EXPECT_TRUE(p->truck()->visible());
+    EXPECT_EQ(p->truck()->mats.size(), TruckModel::PAINTED().size());
+    EXPECT_EQ(p->part("body"), nullptr);  // not the primitive truck
+    arm->_pick("truck.lights", "#00ff00");
+    frames(1);
+    EXPECT_NEAR(p->truck()->mats.at("wc_strobe_a")->emission.g, 1.0f, 1e-6f);
+
+    arm->set_tab("drone");
+    frames(1);
+    ASSERT_NE(p->drone(), nullptr);
+    EXPECT_TRUE(p->drone()->mesh_instance->visible);
+    EXPECT_FALSE(p->truck()->visible());
+    const float a0 = static_cast<float>(p->drone()->rotor_angle());
+    frames(30);
+    EXPECT_NEAR(p->drone()->rotor_angle() - a0, 30.0 / 60.0 * DroneModel::ROTOR_RATE_ARMORY, 1e-3);
+    EXPECT_EQ(p->warm_step(), -1);
+    EXPECT_EQ(p->warm_view()->width(), 64);
+    arm->queue_free();
+    frames(1);
+    engine::Models::clear();
+    engine::Resources::set_roots(old_roots);
 }

@@ -18,6 +18,9 @@
 #include "services/campaign.h"
 #include "services/i18n.h"
 #include "services/save.h"
+#include "engine/res/model_file.h"
+#include "engine/res/resources.h"
+#include "meta/armory_preview.h"
 
 using namespace zk;
 using NS = Home::NodeState;
@@ -483,4 +486,31 @@ TEST_F(HomeTest, StageCardColumnStacksItsRowsOnASmallDesktopWindow) {
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->name(), "StartButton");
     EXPECT_GE(col->size().y + 0.5f, end);
+}
+
+TEST_F(HomeTest, ASaveNoticeIsToastedOnceOnTheHomeScreen) {
+    start();
+    svc.i18n->set_lang("en");
+    svc.save->tell(Save::Notice::Restored);
+    open_home();
+    EXPECT_EQ(home->toast_label()->text(),
+              "The save was damaged and was restored from its backup; the latest progress may be missing");
+    EXPECT_EQ(svc.save->notice(), Save::Notice::None);
+    home->toast("other");
+    open_home();  // a second visit says nothing more
+    EXPECT_NE(home->toast_label()->text(),
+              "The save was damaged and was restored from its backup; the latest progress may be missing");
+}
+
+// Entering the home starts the background load of the armory's truck model.
+TEST_F(HomeTest, EnteringStartsTheArmoryModelLoad) {
+    const std::vector<std::string> old_roots = engine::Resources::roots();
+    engine::Resources::set_roots({ZK_BINARY_DIR});
+    engine::Models::clear();
+    open_home();
+    EXPECT_NE(engine::Models::status(ArmoryPreview::WC_GLB), engine::LoadStatus::None);
+    engine::Models::wait(ArmoryPreview::WC_GLB);
+    EXPECT_TRUE(engine::Models::poll(ArmoryPreview::WC_GLB));
+    engine::Models::clear();
+    engine::Resources::set_roots(old_roots);
 }

@@ -151,8 +151,15 @@ TEST_F(IntroTest, TypingRevealsAtTheLanguageRateAndAPressCompletesItFirst) {
         seconds_to_start();
         const int len = static_cast<int>(engine::utf8_to_u32(intro->typed_text()).size());
         ASSERT_GT(len, 40);
+        // The language's rate, or slower so the text completes with its spoken line.
+        const double pace = intro->typing_cps();
+        EXPECT_LE(pace, cps) << lang;
+        if (const double v = sfx->voice_length(); v > 0.0)
+            EXPECT_NEAR(len / pace, v + Intro::VOICE_TAIL, 0.01) << lang;
+        else
+            EXPECT_DOUBLE_EQ(pace, cps) << lang;
         frames(30);
-        EXPECT_NEAR(intro->shown_chars(), 0.5 * cps, 2.0) << lang;
+        EXPECT_NEAR(intro->shown_chars(), 0.5 * pace, 2.0) << lang;
         EXPECT_TRUE(intro->locked);
         EXPECT_FLOAT_EQ(intro->next_alpha(), 0.35f);
         // A press below the top bar completes the line; the next one advances.
@@ -167,7 +174,9 @@ TEST_F(IntroTest, TypingRevealsAtTheLanguageRateAndAPressCompletesItFirst) {
         EXPECT_EQ(intro->index, 1);
         EXPECT_FALSE(intro->type_done());
         // Left alone, the typing finishes by itself.
-        frames(static_cast<int>(60.0 * static_cast<double>(engine::utf8_to_u32(intro->typed_text()).size()) / cps) + 2);
+        frames(static_cast<int>(60.0 * static_cast<double>(engine::utf8_to_u32(intro->typed_text()).size()) /
+                                intro->typing_cps()) +
+               2);
         EXPECT_TRUE(intro->type_done());
         intro->finish();
         frames(60);
@@ -344,4 +353,76 @@ TEST_F(IntroTest, LanguageSwitchShowsTheWholeLineInTheNewLanguage) {
     frames();
     EXPECT_NE(label(intro->ui_layer(), "رد کردن آموزش"), nullptr);
     EXPECT_EQ(label(intro->ui_layer(), "Skip tutorial"), nullptr);
+}
+
+TEST_F(IntroTest, PlayedThroughEveryLineIsHeardToItsEnd) {
+    // A player who continues as soon as each text is complete: no voice line is cut by the next.
+    // The lines are the build's own (the stand-in sounds of the build tree).
+    const auto old_roots = engine::Resources::roots();
+    engine::Resources::set_roots({ZK_BINARY_DIR});
+    struct Restore {
+        std::vector<std::string> roots;
+        ~Restore() { engine::Resources::set_roots(roots); }
+    } restore{old_roots};
+    for (const char* lang : {"fa", "en"}) {
+        open(false, lang);
+        seconds_to_start();
+        int heard = 0;
+        const auto listen = [&] {
+            const double len = sfx->voice_length();
+            int n = 0;
+            while (!intro->type_done() && n < 60 * 30) {
+                frames();
+                ++n;
+            }
+            ASSERT_TRUE(intro->type_done());
+            if (len > 0.0) {
+                EXPECT_GE(n / 60.0, len) << lang << " scene " << intro->index;
+                EXPECT_FALSE(sfx->voice_on()) << lang << " scene " << intro->index;
+                ++heard;
+            }
+        };
+        while (!gone && heard < 20) {
+            listen();
+            if (intro->choosing()) {
+                intro->pick(0);
+                frames(static_cast<int>(Intro::REACT_DELAY * 60) + 2);
+                ASSERT_TRUE(intro->reacting);
+                listen();
+            }
+            if (intro->scene().final) break;
+            intro->advance();
+        }
+        EXPECT_EQ(intro->index, static_cast<int>(MetaData::IN_SCENES.size()) - 1);
+        if (heard == 0) GTEST_SKIP() << "no voice lines in the build's sounds";
+        EXPECT_EQ(heard, 10) << lang;  // nine scenes and one reaction
+        intro->finish();
+        frames(60);
+        gone = false;
+    }
+}
+
+TEST_F(IntroTest, LastButtonIsWideEnoughForItsLabelInBothLanguages) {
+    for (const char* lang : {"fa", "en"}) {
+        open(false, lang);
+        seconds_to_start();
+        go_to(7);
+        complete();
+        intro->pick(0);
+        for (int guard = 0; guard < 40 && !intro->scene().final; ++guard) {
+            complete();
+            intro->advance();
+            frames(2);
+        }
+        ASSERT_TRUE(intro->scene().final) << lang;
+        complete();
+        frames(2);
+        engine::Button* b = intro->next_button();
+        auto labels = find<engine::Label>(b);
+        ASSERT_FALSE(labels.empty());
+        const float need = labels[0]->get_combined_minimum_size().x + 16 + 8 + 32;
+        EXPECT_GE(b->size().x + 0.5f, need) << lang << " " << labels[0]->text();
+        intro->finish();
+        frames(60);
+    }
 }

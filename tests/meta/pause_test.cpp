@@ -77,7 +77,12 @@ TEST_F(PauseTest, BattlePauseOpensPausedShowsStatsAndEscapeResumes) {
     EXPECT_EQ(Pause::open("settings"), p);
     EXPECT_EQ(p->view(), "main");
 
+    int closed = 0;
+    p->closed.connect(*tree->root(), [&closed] { closed++; });
     key(KEY_ESCAPE);
+    EXPECT_EQ(closed, 1);
+    Pause::close_menu();  // nothing is open any more: no second signal
+    EXPECT_EQ(closed, 1);
     EXPECT_FALSE(Pause::is_open());
     EXPECT_FALSE(tree->is_paused());
     frames();

@@ -93,6 +93,7 @@ TEST_F(BattleFlow, DeployPauseEndAndAgain) {
 
     GameSim& sim = battle->sim();
     sim.sites[0].prog = 1.0;
+    sim.sites[0].lost = true;
     sim.end_game(false, &sim.sites[0]);
     frames(30);
     auto over = find<GameOver>(tree->root());
@@ -105,7 +106,11 @@ TEST_F(BattleFlow, DeployPauseEndAndAgain) {
     over = find<GameOver>(tree->root());
     ASSERT_EQ(over.size(), 1u);
     EXPECT_EQ(over[0]->heading()->text(), "شکست");
+    // Stage 1 plays one site; losing it keeps none, holds nothing and earns nothing.
     EXPECT_TRUE(svc.campaign->has_best(1)) << "the result was not recorded";
+    EXPECT_EQ(svc.campaign->best(1), (StageResult{0, 0, 0}));
+    EXPECT_FALSE(svc.campaign->is_done(1));
+    EXPECT_EQ(svc.campaign->points(), 0);
     escape();
     frames(2);
     EXPECT_FALSE(Pause::is_open()) << "the pause menu opened over an ended stage";
@@ -118,6 +123,16 @@ TEST_F(BattleFlow, DeployPauseEndAndAgain) {
     EXPECT_EQ(svc.campaign->current(), 1);
     EXPECT_FALSE(again->sim().over);
     EXPECT_TRUE(find<GameOver>(tree->root()).empty());
+
+    // Held to the end with the crowd calm: the site kept, the hold and the calm, 200 + 50 + 100.
+    GameSim& next = again->sim();
+    ASSERT_LT(next.outrage, 35.0);
+    next.end_game(true, nullptr);
+    frames(30);
+    ASSERT_EQ(find<GameOver>(tree->root()).size(), 1u);
+    EXPECT_EQ(svc.campaign->best(1), (StageResult{1, 1, 1}));
+    EXPECT_TRUE(svc.campaign->is_done(1));
+    EXPECT_EQ(svc.campaign->points(), 350);
 }
 
 }  // namespace

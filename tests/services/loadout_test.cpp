@@ -167,3 +167,28 @@ TEST(Loadout, TableLookupsFallBack) {
     EXPECT_EQ(Loadout::THEMES().size(), 6u);
     EXPECT_EQ(Loadout::ARM_SCHEMES().size(), 7u);
 }
+
+TEST(Loadout, StoredValuesAreHeldToWhatTheirKeyMeans) {
+    const std::string huge(100000, 'a');
+    const struct {
+        const char* path;
+        Json stored;
+        bool kept;
+    } cases[] = {
+        {"officer.uniform", "#" + huge, false},  // a colour is a colour
+        {"officer.uniform", "red", false},
+        {"officer.uniform", 7, false},
+        {"officer.uniform", "#ABCDEF", true},  // capital digits are still a colour
+        {"officer.pattern", huge, false},      // an id is a short word
+        {"officer.pattern", "woodland", true},
+        {"officer.variety", "yes", false},  // a flag is a flag
+        {"truck.finish", "gloss", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string p(c.path);
+        const std::string group = p.substr(0, p.find('.')), key = p.substr(p.find('.') + 1);
+        Fixture f(Json{{"loadout", {{group, {{key, c.stored}}}}}});
+        EXPECT_EQ(f.lo->get_path_value(p), c.kept ? c.stored : Loadout::DEFAULTS()[group][key]);
+    }
+}

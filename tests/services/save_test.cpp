@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -153,7 +154,7 @@ TEST_F(SaveTest, ABadFileIsKeptAsideAndTheStoreStartsFromTheBackupOrEmpty) {
     }
 }
 
-TEST_F(SaveTest, AFailedWriteKeepsThePreviousFileStaysDirtyAndIsRetriedNextFrame) {
+TEST_F(SaveTest, AFailedWriteKeepsThePreviousFileStaysInMemoryAndIsRetriedWithBackoff) {
     put(path, R"({"lang":"fa"})");
     engine::SceneTree tree;
     auto* save = tree.root()->emplace_child<Save>(path);
@@ -167,16 +168,20 @@ TEST_F(SaveTest, AFailedWriteKeepsThePreviousFileStaysDirtyAndIsRetriedNextFrame
         return false;
     });
     save->setv("lang", "en");
-    tree.iterate(1.0 / 60);
-    tree.iterate(1.0 / 60);
-    EXPECT_GE(calls, 2);  // retried on the next frame
+    // A battle's worth of frames: the retries back off (1, 2, 4 ... up to 60 s), not one a frame.
+    for (int f = 0; f < 60 * 120; ++f) tree.iterate(1.0 / 60);
+    EXPECT_GE(calls, 5);
+    EXPECT_LE(calls, 9);
     EXPECT_TRUE(save->dirty());
+    EXPECT_EQ(save->getv("lang"), "en");  // kept in memory
     EXPECT_EQ(read(path)["lang"], "fa");
     EXPECT_EQ(logs.size(), 1u);  // logged once however often it fails
+    EXPECT_EQ(save->take_notice(), Save::Notice::Unwritable);  // and told once
     EXPECT_FALSE(save->flush());
+    EXPECT_EQ(save->take_notice(), Save::Notice::None);
 
     save->set_writer(engine::write_file_atomic);
-    tree.iterate(1.0 / 60);
+    for (int f = 0; f < 60 * 61; ++f) tree.iterate(1.0 / 60);
     EXPECT_FALSE(save->dirty());
     EXPECT_EQ(read(path)["lang"], "en");
     EXPECT_EQ(read(path + Save::BACKUP_SUFFIX)["lang"], "fa");  // the previous file is the backup
@@ -289,4 +294,122 @@ TEST_F(SaveTest, TheQualityMigrationRunsOncePerSave) {
     save->init();
     EXPECT_EQ(dev->overrides.size(), 1u);
     EXPECT_EQ(save->quality_choice(), "low");
+}
+
+TEST_F(SaveTest, AMissingOrBadFileStartsFromTheBackupAndSaysSoOnce) {
+    const std::string bak = path + Save::BACKUP_SUFFIX;
+    put(bak, R"({"campaign":{"done":[1,2],"points":500},"lang":"en"})");
+    {
+        Save save(path);  // killed after the bad file went aside, before the first write
+        EXPECT_EQ(save.getv("lang"), "en");
+        EXPECT_EQ(save.take_notice(), Save::Notice::Restored);
+        EXPECT_EQ(save.take_notice(), Save::Notice::None);
+        ASSERT_EQ(logs.size(), 1u);
+        EXPECT_NE(logs[0].find("save=missing"), std::string::npos);
+        save.setv("intro_seen", true);
+        ASSERT_TRUE(save.flush());
+        save.setv("intro_seen", false);
+        ASSERT_TRUE(save.flush());  // the second write keeps the progress in the backup
+    }
+    EXPECT_EQ(read(bak)["campaign"]["done"].size(), 2u);
+    EXPECT_EQ(read(path)["campaign"]["points"], 500);
+    // A first start: nothing to say.
+    fs::remove(path);
+    fs::remove(bak);
+    Save fresh(path);
+    EXPECT_EQ(fresh.take_notice(), Save::Notice::None);
+    // Bad without a backup: set aside, a fresh start, said once.
+    put(path, "{");
+    Save bad(path);
+    EXPECT_EQ(bad.take_notice(), Save::Notice::StartedFresh);
+}
+
+TEST_F(SaveTest, ASaveHoldingLessNeverReplacesTheBackupUnlessThePlayerReset) {
+    const std::string bak = path + Save::BACKUP_SUFFIX;
+    put(bak, R"({"campaign":{"done":[1,2],"best":{"1":{},"2":{}}},"intro_seen":true,"lang":"fa"})");
+    put(path, R"({"lang":"fa"})");  // good, but less than the backup
+    {
+        Save save(path);
+        for (int i = 0; i < 3; ++i) {
+            save.setv("lang", i % 2 ? "en" : "fa");
+            ASSERT_TRUE(save.flush());
+        }
+        EXPECT_EQ(read(bak)["campaign"]["done"].size(), 2u);
+        // More than the backup replaces it as usual.
+        save.setv("campaign", Json{{"done", {1, 2, 3}}, {"best", {{"1", 0}, {"2", 0}, {"3", 0}}}});
+        save.setv("intro_seen", true);
+        ASSERT_TRUE(save.flush());
+        save.setv("lang", "en");
+        ASSERT_TRUE(save.flush());
+        EXPECT_EQ(read(bak)["campaign"]["done"].size(), 3u);
+        // A reset may shrink it.
+        save.allow_shrink();
+        save.setv("campaign", Json::object());
+        ASSERT_TRUE(save.flush());
+        save.setv("lang", "fa");
+        ASSERT_TRUE(save.flush());
+        EXPECT_FALSE(read(bak)["campaign"].contains("done"));
+    }
+}
+
+TEST_F(SaveTest, HostileSaveFilesAreRefusedWithoutBlockingOrCrashing) {
+    const std::string deep = std::string(5000, '[') + std::string(5000, ']');
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"nested 5000 deep", "{\"a\":" + deep + "}"},
+        {"over the size cap", "{\"a\":\"" + std::string(Save::MAX_BYTES, 'x') + "\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& f : aside_files()) fs::remove(f);
+        put(path, c.text);
+        Save save(path);
+        EXPECT_TRUE(save.data().empty());
+        EXPECT_EQ(aside_files().size(), 1u);
+    }
+    // A pipe or a device in place of the file: never read, never moved.
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    {
+        Save save(path);
+        EXPECT_TRUE(save.data().empty());
+        EXPECT_EQ(engine::path_kind(path), engine::PathKind::Other);
+    }
+    EXPECT_NE(Save::check_path_arg(path), "");
+    EXPECT_NE(Save::check_path_arg(std::string("/dev/null")), "");
+    EXPECT_NE(Save::check_path_arg(dir.string()), "");
+    EXPECT_EQ(Save::check_path_arg((dir / "new.json").string()), "");
+    EXPECT_EQ(Save::check_path_arg(std::nullopt), "");
+    EXPECT_EQ(Save::check_path_arg(std::string{}), "");
+    // A value too deep to write back is refused, the rest of the store stays.
+    Save mem(std::string{});
+    Json v = 1;
+    for (int i = 0; i < 200; ++i) v = Json::array({std::move(v)});
+    mem.setv("deep", v);
+    EXPECT_FALSE(mem.has("deep"));
+}
+
+TEST_F(SaveTest, StaleTemporariesOfKilledWritesAreCleanedAtStart) {
+    const std::string stale = path + ".tmp2147483000";
+    put(stale, "{\"half");
+    Save save(path);
+    EXPECT_FALSE(engine::file_exists(stale));
+}
+
+TEST_F(SaveTest, NoDataFolderRunsWithoutSavingAndSaysSo) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string keep = old ? old : "";
+    put((dir / "zarmouk").string(), "x");
+    ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    {
+        Save save(std::nullopt);
+        EXPECT_TRUE(save.in_memory());
+        EXPECT_EQ(save.take_notice(), Save::Notice::NoFolder);
+    }
+    if (old)
+        ::setenv("XDG_DATA_HOME", keep.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "engine/core/log.h"
 #include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
+#include "engine/text/text_layout.h"
 #include "engine/ui/button.h"
+#include "meta/data/meta_data.h"
 #include "services/save.h"
 
 using namespace zk;
@@ -436,5 +439,34 @@ TEST(SfxStandIns, EveryNameTheGamePlaysHasASound) {
         int inner = 0;
         for (size_t i = 1; i < v.size(); ++i) inner = std::max(inner, std::abs(v[i] - v[i - 1]));
         EXPECT_LE(std::abs(v.front() - v.back()), inner) << n;
+    }
+}
+
+TEST(SfxStandIns, VoiceLinesAreSpokenAtTheLengthOfTheirText) {
+    std::ifstream marker(ZK_BINARY_DIR "/assets/audio/.voices");
+    std::string how;
+    marker >> how;
+    if (how != "spoken") GTEST_SKIP() << "built without a speech synthesiser: the voice lines are tones";
+    std::vector<std::pair<std::string, std::string_view>> lines;  // sound, its text
+    for (const char* lang : {"fa", "en"}) {
+        const bool fa = lang[0] == 'f';
+        for (size_t s = 0; s < MetaData::IN_SCENES.size(); ++s) {
+            const IntroScene& sc = MetaData::IN_SCENES[s];
+            lines.emplace_back("vo/s" + std::to_string(s) + "_" + lang, fa ? sc.text.fa : sc.text.en);
+            for (const IntroChoice& c : sc.choices)
+                lines.emplace_back("vo/r_" + std::string(c.id) + "_" + lang, fa ? c.react.text.fa : c.react.text.en);
+        }
+    }
+    ASSERT_EQ(lines.size(), 24u);
+    for (const auto& [name, text] : lines) {
+        const auto s = engine::AudioStream::load(ZK_BINARY_DIR "/assets/audio/" + name + ".ogg");
+        ASSERT_NE(s, nullptr) << name;
+        double sum = 0.0;
+        for (int16_t v : s->samples()) sum += static_cast<double>(v) * v;
+        const double rms = std::sqrt(sum / std::max<size_t>(1, s->samples().size())) / 32768.0;
+        EXPECT_GT(rms, 0.02) << name;  // speech, not silence
+        const double per_char = s->length() / static_cast<double>(engine::utf8_to_u32(strip_zwnj(text)).size());
+        EXPECT_GE(per_char, 0.04) << name;
+        EXPECT_LE(per_char, 0.2) << name;
     }
 }

@@ -3,27 +3,70 @@
 
 #include <cmath>
 
+#include "sim/ops_ctl.h"
 #include "tests/sim/police_crowd_fixture.h"
 
 namespace zk::pctest {
 namespace {
 
 TEST(CrowdGrowth, StartWantsTwentySixAndSpawnsWithinTheInterval) {
-    Battle b(11);
-    GameSim& s = b.sim;
-    ASSERT_EQ(s.CROWD_BASE, 24);
-    EXPECT_EQ(s.cro->want(), 26);
-    // The first arrival comes 4 s in; the next one between about 1.97 and 5.07 s later.
-    int ticks = 0;
-    while (s.cro->spawned == 0 && ticks < 30 * 10) {
-        b.sim.step(GC::DT);
-        ++ticks;
+    // At anger 10 the next arrival comes between about 1.97 and 5.07 s later; a harder stage
+    // divides that by its hardness.
+    for (double hard : {1.0, 2.0}) {
+        SCOPED_TRACE(hard);
+        Battle b(11);
+        GameSim& s = b.sim;
+        s.HARD = hard;
+        ASSERT_EQ(s.CROWD_BASE, 24);
+        EXPECT_EQ(s.cro->want(), 26);
+        // The first arrival comes 4 s in.
+        int ticks = 0;
+        while (s.cro->spawned == 0 && ticks < 30 * 10) {
+            s.anger = 10.0;
+            b.sim.step(GC::DT);
+            ++ticks;
+        }
+        ASSERT_EQ(s.cro->spawned, 1);
+        EXPECT_GE(s.now, 4.0 - 1e-9);
+        EXPECT_GE(s.cro->cs_spawn_t, 1.9727 / hard);
+        EXPECT_LE(s.cro->cs_spawn_t, 5.0728 / hard);
     }
-    ASSERT_EQ(s.cro->spawned, 1);
-    EXPECT_GE(s.now, 4.0 - 1e-9);
-    const double lo = 1.4 * (1.5 - s.anger / 110.0), hi = 3.6 * (1.5 - s.anger / 110.0);
-    EXPECT_GE(s.cro->cs_spawn_t, lo - 1e-9);
-    EXPECT_LE(s.cro->cs_spawn_t, hi + 1e-9);
+}
+
+TEST(CrowdGrowth, OperationsShapeTheArrivals) {
+    // A curfew stretches the wait for the next arrival 2.2 times; a cut internet stops arrivals
+    // while it lasts; a checkpoint closes its entry, so arrivals come by the other ones.
+    struct Case {
+        Name op;
+        double lo, hi;  // the wait after the first arrival, at anger 10
+    };
+    for (const Case& c : {Case{nm::curfew, 1.9727 * 2.2, 5.0728 * 2.2}, Case{nm::net_off, 0, 0},
+                          Case{nm::checkpoint, 1.9727, 5.0728}}) {
+        SCOPED_TRACE(c.op.str());
+        Battle b(11);
+        GameSim& s = b.sim;
+        s.spawns = {V2(-30, 40), V2(30, 40)};
+        s.cro->cs_rally = V2(-30, 30);  // the checkpoint closes the entry nearest the rally point
+        ASSERT_TRUE(s.ops->use_op(c.op));
+        int ticks = 0;
+        while (s.cro->spawned == 0 && ticks < 30 * 20) {
+            s.anger = 10.0;
+            s.step(GC::DT);
+            ++ticks;
+        }
+        if (c.op == nm::net_off) {
+            EXPECT_EQ(s.cro->spawned, 0) << "an arrival while the internet was cut";
+            continue;
+        }
+        ASSERT_EQ(s.cro->spawned, 1);
+        EXPECT_GE(s.cro->cs_spawn_t, c.lo);
+        EXPECT_LE(s.cro->cs_spawn_t, c.hi);
+        if (c.op == nm::checkpoint) {
+            ASSERT_EQ(s.ops->checkpoint_spawn(), V2(-30, 40));
+            const Agent* last = s.crowd.back();
+            EXPECT_GT(last->pos.x, 0.0) << "an arrival through the closed entry";
+        }
+    }
 }
 
 TEST(CrowdGrowth, NoArrivalsWhileEveryEntryIsWatched) {

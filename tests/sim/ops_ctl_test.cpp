@@ -194,7 +194,7 @@ TEST(OpsEffects, ReinforcementsFormANewSquadFacingTheRally) {
     EXPECT_EQ(sq->c_fire, 2);
     EXPECT_EQ(sq->c_gas, 1);
     EXPECT_EQ(sq->c_bang, 2);
-    EXPECT_GE(sq->units.size(), 4u);
+    ASSERT_GE(sq->units.size(), 4u);
     EXPECT_LE(sq->units.size(), 6u);
     EXPECT_EQ(changed, 1);
     const Agent* first = sq->units[0];
@@ -203,9 +203,7 @@ TEST(OpsEffects, ReinforcementsFormANewSquadFacingTheRally) {
     EXPECT_EQ(first->row, 1);
     EXPECT_NEAR(first->yaw, yaw_to(first->pos, b.sim.cro->cs_rally), 1e-9);
     EXPECT_DOUBLE_EQ(sq->face, first->yaw);
-    if (sq->units.size() > 3) {
-        EXPECT_NEAR(sq->units[3]->pos.y, -30.95, 1e-9);
-    }
+    EXPECT_NEAR(sq->units[3]->pos.y, -30.95, 1e-9);  // the second rank
 }
 
 TEST(OpsEffects, CheckpointBlocksTheFirstNearestSpawnAndClearsItsPropsOnce) {

@@ -74,6 +74,32 @@ TEST(OpsDrones, WithoutACrowdTheyHoverOverTheRallyPointAndIdentifyNobody) {
     EXPECT_TRUE(cards.list.empty());
 }
 
+TEST(OpsDrones, FearRisesWhileTheyFlyUntil85) {
+    Battle b;
+    b.clear_field();
+    ASSERT_TRUE(b.sim.ops->use_op(nm::net_off));
+    ASSERT_TRUE(b.sim.ops->use_op(nm::drone));
+    // Keep the crowd's own decay at its slow rate, so the drones' climb shows
+    b.sim.fear = 80.0;
+    for (int i = 0; i < 30; ++i) {
+        b.sim.last_fear = b.sim.now;
+        b.sim.step(GC::DT);
+    }
+    EXPECT_GT(b.sim.fear, 80.0 + 0.9);
+    b.sim.fear = 84.9;
+    for (int i = 0; i < 60; ++i) {
+        b.sim.last_fear = b.sim.now;
+        b.sim.step(GC::DT);
+        ASSERT_LE(b.sim.fear, 85.0 + 1e-9) << "tick " << i;
+    }
+    EXPECT_NEAR(b.sim.fear, 85.0, 1e-9);
+    // Above the cap the drones add nothing
+    b.sim.fear = 90.0;
+    b.sim.last_fear = b.sim.now;
+    b.sim.step(GC::DT);
+    EXPECT_LT(b.sim.fear, 90.0);
+}
+
 TEST(OpsDrones, CardsArriveApartAndNameWomenWithWomensNames) {
     Battle b;
     b.clear_field();
@@ -109,9 +135,8 @@ TEST(OpsDrones, CardsArriveApartAndNameWomenWithWomensNames) {
             EXPECT_LE(gap, 3.0 + GC::DT + 1e-6);
         }
     }
-    // Every card lies within the operation; fear rose but stops at 85
+    // Every card lies within the operation
     EXPECT_LE(cards.at.back(), t + 40.0);
-    EXPECT_LE(b.sim.fear, 85.0 + 1.2 * static_cast<double>(cards.list.size()) + 12.0);
 
     // The end: the loop fades over 4 s, the feed hides 4 s later, the drones climb away
     b.run(0.2);

@@ -128,14 +128,15 @@ Throw throw_canister(Battle& b, Agent* o, V2 target, Name kind) {
 }
 
 TEST(Projectiles, CanisterFlightTimeBoundsAndRoll) {
+    // Flight time, roll speed after landing and the arc's apex height
     struct Case {
-        double dist, dur, vh;
+        double dist, dur, vh, h;
     };
     const Case cases[] = {
-        {4.0, 0.8, 4.0 / 0.8 * 0.36},     // shortest flight
-        {22.0, 2.2, 22.0 / 2.2 * 0.36},   // longest
-        {12.6, 1.4, 12.6 / 1.4 * 0.36},
-        {30.0, 2.2, 12.0 * 0.36},         // roll speed capped
+        {4.0, 0.8, 1.8, 2.24},    // shortest flight
+        {22.0, 2.2, 3.6, 4.06},   // longest
+        {12.6, 1.4, 3.24, 3.02},
+        {30.0, 2.2, 4.32, 4.06},  // roll speed capped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dist);
@@ -153,7 +154,7 @@ TEST(Projectiles, CanisterFlightTimeBoundsAndRoll) {
         EXPECT_DOUBLE_EQ(t.at_release.t0, t.released);      // launched now, not at time 0
         EXPECT_NEAR(t.at_release.dur, c.dur, 1e-9);
         EXPECT_NEAR(t.at_release.vh, c.vh, 1e-9);
-        EXPECT_NEAR(t.at_release.h, 1.2 + c.dur * 1.3, 1e-9);
+        EXPECT_NEAR(t.at_release.h, c.h, 1e-9);
         EXPECT_NEAR(t.arc_end - t.released, c.dur, GC::DT + 1e-9);
         ASSERT_GT(t.settled, 0);
         EXPECT_LE(t.settled - t.arc_end, 4.0 + GC::DT + 1e-9);
@@ -200,8 +201,8 @@ TEST(Projectiles, CloudsLiveDriftAndExpire) {
         EXPECT_DOUBLE_EQ(c.drift, smoke ? 0.4 : 0.55);
         b.run(3.0);
         EXPECT_NEAR(distance(s.clouds[0].p, s.clouds[0].p0 + s.wind_v * c.drift * (s.now - t0)), 0.0, 1e-9);
-        b.run(5.0);  // past 6 s the offset only follows the wind
-        EXPECT_NEAR(distance(s.clouds[0].p, s.clouds[0].p0 + s.wind_v * c.drift * 6.0), 0.0, 1e-9);
+        b.run(5.0);  // past 6 s the offset only follows the wind: 6 s of drift
+        EXPECT_NEAR(distance(s.clouds[0].p, s.clouds[0].p0 + s.wind_v * (smoke ? 2.4 : 3.3)), 0.0, 1e-9);
         b.run((smoke ? 30.0 : 13.0) - 8.0 - 0.2);
         EXPECT_EQ(s.clouds.size(), 1u);
         b.run(0.3);

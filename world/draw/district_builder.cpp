@@ -6,6 +6,7 @@
 #include <random>
 #include <unordered_map>
 
+#include "engine/core/args.h"
 #include "engine/gfx/multi_mesh.h"
 #include "engine/gfx/texture.h"
 #include "engine/res/resources.h"
@@ -31,6 +32,29 @@ std::unordered_map<std::string, engine::Json>& json_cache() {
 std::unordered_map<std::string, std::optional<KitMesh>>& kit_cache() {
     static std::unordered_map<std::string, std::optional<KitMesh>> c;
     return c;
+}
+
+// A texture array of the world folder (square layers stacked top to bottom), loaded once per
+// process; none when the file is missing or not a stack of squares.
+std::shared_ptr<engine::Texture> city_array(const std::string& file) {
+    static std::unordered_map<std::string, std::shared_ptr<engine::Texture>> cache;
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    std::shared_ptr<engine::Texture> tex;
+    auto img = engine::Resources::image(std::string(DistrictBuilder::GEN) + file);
+    if (img && img->width() > 0 && img->height() >= img->width() && img->height() % img->width() == 0)
+        tex = engine::Texture::array_from_image(*img, 1, img->height() / img->width(),
+                                                {engine::TextureFilter::Linear, true, true});
+    return cache.emplace(file, tex).first->second;
+}
+
+// A picture of the interiors folder, loaded once per process.
+std::shared_ptr<engine::Texture> interior_tex(const std::string& file) {
+    static std::unordered_map<std::string, std::shared_ptr<engine::Texture>> cache;
+    if (auto it = cache.find(file); it != cache.end()) return it->second;
+    std::shared_ptr<engine::Texture> tex;
+    if (auto img = engine::Resources::image("assets/textures/interiors/" + file))
+        tex = engine::Texture::from_image(*img, {engine::TextureFilter::Linear, true, false});
+    return cache.emplace(file, tex).first->second;
 }
 
 size_t& kit_load_count() {
@@ -101,9 +125,25 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     };
     const int tier = d.tier;
     const bool base = d.district_id() == "base";
+    const auto albedo = city_array(tier == 2 ? "city_albedo.png" : "city_albedo_lo.png");
+    const auto nrm = city_array("city_nrm.png");
+    const std::string mob = engine::Args::user().mobile() ? "_m" : "";  // the phone pictures
+    const auto rooms = interior_tex("rooms" + mob + ".webp"), shops = interior_tex("shops" + mob + ".webp");
+    // The noise image: kept on the district for the wetness queries, and a texture for the
+    // city materials, the water and the puddle bake.
+    if (auto noise = engine::Resources::image(std::string(GEN) + "noise.png"); noise && !noise->empty()) {
+        const engine::Image rgba = noise->converted(engine::ImageFormat::RGBA8);
+        d.set_noise(engine::ImageRGBA{rgba.width(), rgba.height(), rgba.data()});
+        engine::TextureParams tp;
+        tp.repeat = true;
+        node->noise_tex = engine::Texture::from_image(rgba, tp);
+    }
     for (const char* cls : DistrictNode::CLASSES) {
         auto m = std::make_shared<engine::ShaderMaterial>();
-        m->set_param("use_nrm", tier >= 1);
+        m->set_param("use_nrm", tier >= 1 && nrm != nullptr);
+        if (albedo) m->set_param("albedo_tex", albedo);
+        if (nrm) m->set_param("nrm_tex", nrm);
+        m->set_param("tex_k", albedo ? 1.0f : 0.0f);
         m->set_param("realism", tier == 0 ? 0.55f : 1.0f);
         m->set_param("tint_gamma", DistrictNode::tint_gamma());
         m->set_param("wet", tier == 0 ? 0.0f : tier == 1 ? 0.6f : 1.0f);
@@ -112,7 +152,15 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
         m->set_param("rust_layer", layer("urban/metal_rusted_burnt_v2", 0));
         m->set_param("cut_a", glm::ivec4(-1));
         m->set_param("cut_b", glm::ivec4(-1));
-        if (std::string(cls) == "glass") m->set_param("int_flat", !d.q.value("interiors", true));
+        if (node->noise_tex) m->set_param("noise_tex", node->noise_tex);
+        if (std::string(cls) == "glass") {
+            m->set_param("int_flat", !d.q.value("interiors", true));
+            if (rooms && shops) {
+                m->set_param("rooms_tex", rooms);
+                m->set_param("shops_tex", shops);
+            }
+            m->set_param("int_k", rooms && shops ? 1.0f : 0.0f);
+        }
         if (std::string(cls) == "blend") m->render_priority = 1;
         node->city_mats[cls] = m;
     }
@@ -121,6 +169,8 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     // City chunks and ground heights.
     node->stats = _city(d, *node, kit_info);
 
+    _puddle_bake(d, *node);
+
     const double ms_merge = ms_since(t0) - ms_layout;
 
     // Ground disc, harbour water and outskirts.
@@ -128,11 +178,15 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
 
     // Sky, environment and sun.
     node->env = std::make_shared<engine::Environment>();
+    node->sky_mat = std::make_shared<engine::ShaderMaterial>(engine::Shader::load("world/shaders/sky.glsl"));
     node->sun = std::make_shared<engine::DirectionalLight>();
     node->sun->shadows = d.q.value("shadows", false);
     node->sun->shadow_max_distance = 80.0f;
     node->sun->shadow_bias = 0.04f;
     node->sun->shadow_normal_bias = 1.2f;
+    node->sun->shadow_splits = 2;
+    node->sun->shadow_blur = 1.0f;
+    node->sun->angular_size = 0.5f;
 
     // Sprites, then the lamp glows.
     _sprites(d, *node);
@@ -160,9 +214,7 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     // Falling rain: drops at random spots of a 40 m square, phase and speed as instance data.
     const std::string kind = look.rain_kind();
     if (look.weather == "rain" && kind != "after") {
-        const int drops = static_cast<int>(std::lround(2400.0 * (kind == "heavy"     ? 2.2
-                                                                 : kind == "thunder" ? 1.4
-                                                                                     : 1.0)));
+        const int drops = rain_drops(kind, d.mobile, tier);
         auto quad = std::make_shared<engine::Mesh>();
         engine::MeshData q;
         q.positions = {{-0.5f, 0, 0}, {0.5f, 0, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}};
@@ -199,12 +251,37 @@ std::unique_ptr<DistrictNode> DistrictBuilder::build(District& d, const StageLoo
     // The stage's weather, then the tier's render settings.
     node->set_rain(look.weather == "rain" ? look.rain_kind() : std::string());
     node->set_time(WorldData::preset_of(look));
+    d._init_cannon();  // the wet grid, handed to the city materials
     node->init_debug();
 
     node->stats.ms_layout = ms_layout;
     node->stats.ms_merge = ms_merge;
     node->stats.ms_total = ms_since(t0);
     return node;
+}
+
+int DistrictBuilder::rain_drops(const std::string& kind, bool mobile, int tier) {
+    const double base = !mobile ? 2400.0 : tier <= 0 ? 900.0 : 1500.0;
+    return static_cast<int>(std::lround(base * (kind == "heavy" ? 2.2 : kind == "thunder" ? 1.4 : 1.0)));
+}
+
+void DistrictBuilder::_puddle_bake(District& d, DistrictNode& node) {
+    const std::optional<GroundRect> map = d.minimap_rect();
+    if (!map || map->w <= 0 || map->d <= 0) return;
+    const GroundRect r{map->x - 8.0, map->z - 8.0, map->w + 16.0, map->d + 16.0};
+    const int w = std::min(2048, static_cast<int>(std::ceil(r.w / PUD_RES)));
+    const int h = std::min(2048, static_cast<int>(std::ceil(r.d / PUD_RES)));
+    auto mat = std::make_shared<engine::ShaderMaterial>(engine::Shader::load("world/shaders/puddle_bake.glsl"));
+    mat->set_param("rect", glm::vec4(static_cast<float>(r.x), static_cast<float>(r.z), static_cast<float>(r.w),
+                                     static_cast<float>(r.d)));
+    if (node.noise_tex) mat->set_param("noise_tex", node.noise_tex);
+    node.puddle_bake = std::make_shared<engine::SubView>(w, h);
+    node.puddle_bake->update = engine::SubView::Update::Once;
+    node.puddle_bake->full_rect_material = mat;
+    node.set_city_param("pud_tex", node.puddle_bake->texture());
+    // pud_rect follows once the texture is drawn; until then the city shader reads the noise.
+    node.pud_rect = glm::vec4(static_cast<float>(r.x), static_cast<float>(r.z), static_cast<float>(1.0 / r.w),
+                              static_cast<float>(1.0 / r.d));
 }
 
 void DistrictBuilder::_sprites(District& d, DistrictNode& node) {

@@ -122,6 +122,14 @@ class DistrictBuilder {
     // The lamp glows: halos, pools, streaks and foot patches (nothing without lamp heads).
     static void _lamps(District& d, DistrictNode& node);
 
+    // Falling rain drops: 2400 on desktops, 1500 on phones, 900 on the lowest tier's phones,
+    // times 2.2 for "heavy" and 1.4 for "thunder".
+    static int rain_drops(const std::string& kind, bool mobile, int tier);
+    static constexpr double PUD_RES = 0.25;  // metres per texel of the puddle texture
+    // The puddle texture over the minimap rectangle grown by 8 m, at most 2048 texels a side,
+    // drawn once; sets pud_tex and pud_rect on the city materials.
+    static void _puddle_bake(District& d, DistrictNode& node);
+
     // The chunk merge: fills the raster, cut boxes and the node's chunk lists. Runs without GL.
     static CityStats _city(District& d, DistrictNode& node, const engine::Json& kit_info);
 };

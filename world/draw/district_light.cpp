@@ -15,6 +15,13 @@ glm::vec3 mix3(const glm::vec3& a, const glm::vec3& b, float t) {
     return a + (b - a) * t;
 }
 
+glm::vec3 to_lin(const glm::vec3& c) {
+    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(2.2f));
+}
+glm::vec3 to_srgb(const glm::vec3& c) {
+    return glm::pow(glm::max(c, glm::vec3(0.0f)), glm::vec3(1.0f / 2.2f));
+}
+
 // Exposure calibrations of the web and desktop renderers, by preset.
 float web_cal(const std::string& p) {
     return p == "rain" ? 2.0f : p == "sunset" ? 0.75f : 1.0f;
@@ -71,8 +78,12 @@ LightSetup DistrictLight::setup(const std::string& preset, bool compat, bool pos
     o.water_sky_tint = o.puddle_sky * (o.night ? 0.8f : 1.0f);
     o.water_sun_col = o.sun_color * (o.night ? 0.15f : 1.0f);
 
-    // Ambient light and background.
-    o.ambient = o.hemi_sky;
+    // Ambient light from the sky: what an upward face sees of the sky's gradient (mostly its
+    // zenith) plus the hemisphere fill at its intensity; a downward face sees the ground and
+    // half the fill. Summed as light, handed over as colours.
+    const glm::vec3 fill = to_lin(o.hemi_sky) * o.hemi_i;
+    o.ambient = to_srgb(to_lin(mix3(o.bg_bottom, o.bg_top, 0.85f)) + fill);
+    o.ambient_ground = to_srgb(to_lin(o.hemi_ground) + fill * 0.5f);
     o.background = mix3(o.bg_top, o.bg_bottom, 0.15f);
     o.background_energy = 1.0f / static_cast<float>(L.exp);
 
@@ -93,6 +104,14 @@ LightSetup DistrictLight::setup(const std::string& preset, bool compat, bool pos
     o.glow = post;
     o.adjust = post;
     o.ssao = post && !compat;
+    o.glow_fx.enabled = o.glow;
+    o.glow_fx.intensity = 0.55f;
+    o.glow_fx.strength = 0.9f;
+    o.glow_fx.bloom = 0.04f;
+    o.glow_fx.hdr_threshold = 1.15f;
+    o.glow_fx.blend = engine::GlowSettings::Blend::SoftLight;
+    o.adjust_fx = {o.adjust, 1.0f, 1.05f, 1.04f};
+    o.ssao_fx = {o.ssao, 1.0f, 1.6f, 1.25f, 0.5f};
 
     // Lamps, sprites, rain.
     o.lamps_lit = p != "game" && p != "day" && p != "overcast";

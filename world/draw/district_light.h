@@ -29,8 +29,9 @@ struct LightSetup {
     uint32_t sun_mask = engine::ALL_LAYERS;
     // Puddles and water.
     glm::vec3 puddle_sky{0.16f, 0.2f, 0.26f}, water_sky_tint{0.0f}, water_sun_col{0.0f};
-    // Environment.
-    glm::vec3 ambient{0.0f}, background{0.0f};
+    // Environment: ambient light from the sky above (its gradient plus the hemisphere fill) and
+    // from the ground below.
+    glm::vec3 ambient{0.0f}, ambient_ground{0.0f}, background{0.0f};
     float background_energy = 1.0f;
     engine::ToneMap tone = engine::ToneMap::Aces;
     float exposure = 1.0f, white = 6.0f;
@@ -38,6 +39,9 @@ struct LightSetup {
     float fog_density = 1.0f, fog_begin = 25.0f, fog_end = 90.0f;
     // Post effects.
     bool glow = true, adjust = true, ssao = true;
+    engine::GlowSettings glow_fx;
+    engine::AdjustSettings adjust_fx;
+    engine::SsaoSettings ssao_fx;
     // Lamps, sprites and rain.
     bool lamps_lit = false;
     float sprite_bright = 1.1f;

@@ -57,6 +57,8 @@ void DistrictNode::attach() {
     if (fountain_node) _world->add(fountain_node);
     if (sun) _world->sun = sun;
     if (env) _world->environment = env;
+    if (puddle_bake)
+        if (engine::Renderer* r = engine::Renderer::current()) r->add_sub_view(puddle_bake);
     _in_world = true;
 }
 
@@ -97,6 +99,28 @@ void DistrictNode::set_rain(float rain_on) {
     set_city_param("rain", rain_on);
 }
 
+void DistrictNode::set_patches(const std::array<glm::vec4, 16>& patches) {
+    set_city_param("patches", std::vector<glm::vec4>(patches.begin(), patches.end()));
+}
+
+void DistrictNode::set_cannon_tex(const std::vector<uint8_t>& bytes, int w, int h) {
+    if (w <= 0 || h <= 0 || bytes.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return;
+    if (!cannon_tex || cannon_tex->width() != w || cannon_tex->height() != h) {
+        cannon_tex = engine::Texture::from_image(engine::Image::from_bytes(w, h, engine::ImageFormat::R8, bytes));
+        set_city_param("cannon_tex", cannon_tex);
+    } else {
+        cannon_tex->set_data(bytes.data(), bytes.size());
+    }
+}
+
+void DistrictNode::set_cannon_rect(const glm::vec4& rect) {
+    set_city_param("cannon_rect", rect);
+}
+
+void DistrictNode::set_cannon_on(float on) {
+    set_city_param("cannon_on", on);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Light presets and weather
 
@@ -112,9 +136,33 @@ void DistrictNode::set_time(const std::string& preset) {
         sun->direction = -L.dir;  // the light travels away from the sun
     }
     set_city_param("puddle_sky", L.puddle_sky);
+    if (water_mat) {
+        water_mat->set_param("sky_tint", L.water_sky_tint);
+        water_mat->set_param("sun_dir", L.dir);
+        water_mat->set_param("sun_col", L.water_sun_col);
+        water_mat->set_param("rain", _d.rain_on() ? 1.0f : 0.0f);
+    }
+    if (sky_mat) {
+        sky_mat->set_param("top_color", L.bg_top);
+        sky_mat->set_param("bottom_color", L.bg_bottom);
+        sky_mat->set_param("ground_color", L.hemi_ground);
+        sky_mat->set_param("horizon_warm", L.horizon_warm);
+        sky_mat->set_param("sun_color", L.sun_color);
+        sky_mat->set_param("sun_dir", L.dir);
+        sky_mat->set_param("sun_glow", L.sun_glow);
+        sky_mat->set_param("bg_scale", L.bg_scale);
+        sky_mat->set_param("hemi_sky", L.hemi_sky);
+        sky_mat->set_param("hemi_ground", L.hemi_ground);
+        sky_mat->set_param("hemi_i", L.hemi_i);
+        sky_mat->set_param("windows_lit", L.int_night);
+        sky_mat->set_param("facade_color", L.facade);
+        sky_mat->set_param("env_i", L.env_i);
+    }
     if (env) {
         env->ambient_color = L.ambient;
+        env->ambient_ground_color = L.ambient_ground;
         env->ambient_energy = 1.0f;
+        env->sky_material = sky_mat;
         env->background_color = L.background;
         env->background_energy = L.background_energy;
         env->tonemap = L.tone;
@@ -128,6 +176,7 @@ void DistrictNode::set_time(const std::string& preset) {
         env->fog_begin = L.fog_begin;
         env->fog_end = L.fog_end;
     }
+    apply_post();
     set_city_param("lamp_on", L.lamps_lit ? 1.0f : 0.0f);
     if (!L.lamps_lit)
         for (auto& l : lamp_lights) l->visible = false;
@@ -148,6 +197,7 @@ void DistrictNode::set_rain(const std::string& kind) {
     if (rain_node) rain_node->visible = _d.falling();
     if (sprite_mat) sprite_mat->set_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     if (pool_mat) pool_mat->set_param("wet_boost", _d.rain_on() ? 1.0f : 0.0f);
+    if (water_mat) water_mat->set_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     if (streak_mat) streak_mat->set_param("opacity", 0.16f);
 }
 
@@ -202,6 +252,21 @@ void DistrictNode::apply_lod() {
     for (auto& m : street_nodes) m->lod_bias = s.lod ? LOD_STREET : 1.0f;
 }
 
+// Glow, colour adjustment and ambient occlusion follow the render setting "post" (occlusion
+// never on the reduced renderer).
+void DistrictNode::apply_post() {
+    if (!env) return;
+    const engine::Renderer* r = engine::Renderer::current();
+    const bool compat = r && r->is_compatibility();
+    const bool post = _d.dbg().post;
+    env->glow = _light.glow_fx;
+    env->glow.enabled = post;
+    env->adjust = _light.adjust_fx;
+    env->adjust.enabled = post;
+    env->ssao = _light.ssao_fx;
+    env->ssao.enabled = post && !compat;
+}
+
 void DistrictNode::init_debug() {
     _d.init_debug();
     apply_variants();
@@ -212,6 +277,7 @@ void DistrictNode::init_debug() {
     }
     apply_lod();
     if (sun) sun->shadows = s.shadows;
+    apply_post();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,6 +298,10 @@ void DistrictNode::frame(double dt, const engine::Camera3D* cam) {
     if (auto g = city_mats.find("glass"); g != city_mats.end())
         g->second->set_param("int_time", static_cast<float>(_wind_t));
     if (fires) fires->update(dt, cam, _wind_t * 1000.0);
+    if (!_pud_shown && puddle_bake && puddle_bake->times_drawn() > 0) {
+        set_city_param("pud_rect", pud_rect);
+        _pud_shown = true;
+    }
     // 3. Without a camera the view-driven steps wait.
     if (!cam) return;
     _view = DistrictLight::view(cam->position, cam->forward(), cam->fov, _d.falling());

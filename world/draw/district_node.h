@@ -13,6 +13,8 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/render_world.h"
+#include "engine/gfx/sub_view.h"
+#include "engine/gfx/texture.h"
 #include "engine/scene/node.h"
 #include "world/district.h"
 #include "world/draw/district_light.h"
@@ -63,6 +65,10 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     // --- CityMaterialSink ---
     void set_cut(const std::array<int, 4>& cut_a, const std::array<int, 4>& cut_b) override;
     void set_rain(float rain_on) override;
+    void set_patches(const std::array<glm::vec4, 16>& patches) override;
+    void set_cannon_tex(const std::vector<uint8_t>& bytes, int w, int h) override;
+    void set_cannon_rect(const glm::vec4& rect) override;
+    void set_cannon_on(float on) override;
 
     // --- built content ---
     std::map<std::string, std::shared_ptr<engine::ShaderMaterial>> city_mats;
@@ -98,6 +104,15 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     std::shared_ptr<engine::MultiMeshInstance> rain_node;
     std::shared_ptr<engine::DirectionalLight> sun;
     std::shared_ptr<engine::Environment> env;
+    // The sky drawn behind the district (its colours follow the light preset).
+    std::shared_ptr<engine::ShaderMaterial> sky_mat;
+    // The harbour's water material (harbour only).
+    std::shared_ptr<engine::ShaderMaterial> water_mat;
+    // The noise image as a texture (city materials, water, puddle bake) and the wet grid's.
+    std::shared_ptr<engine::Texture> noise_tex, cannon_tex;
+    // The puddle texture, drawn once by the renderer the node is attached under.
+    std::shared_ptr<engine::SubView> puddle_bake;
+    glm::vec4 pud_rect{0.0f};  // x, z, 1 / width, 1 / depth of the puddle texture
     CityStats stats;
 
     // --- state ---
@@ -127,6 +142,7 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
 
   private:
     void apply_lod();
+    void apply_post();
     void place_lamp_lights(double dt);
 
     District& _d;
@@ -139,6 +155,7 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     std::vector<size_t> _lamp_order;
     glm::vec2 _wind{0.0f};
     bool _in_world = false;
+    bool _pud_shown = false;  // pud_rect handed to the city materials
 };
 
 }  // namespace zk

@@ -138,9 +138,9 @@ void DistrictBuilder::_dressing(District& d, DistrictNode& node,
                    KitWord::material(layer("urban/concrete_raw_v3"), 0.95, 0, WorldData::K_WALK),
                    std::vector<uint32_t>(P.size(), plain));
         node.stats.tris_dressing += static_cast<int>(g.idx.size() / 3);
+        // Lit by the sun like the buildings around it (only the street chunks go without).
         auto mi = instance_of(g, opaque);
         mi->cast_shadow = false;
-        mi->layers = DistrictNode::STREET_LAYER;
         node.other_nodes.push_back(mi);
     }
 
@@ -163,6 +163,11 @@ void DistrictBuilder::_dressing(District& d, DistrictNode& node,
                    KitWord::material(layer("urban/glass_window_v1"), 0.05, 0, WorldData::K_WATER),
                    std::vector<uint32_t>(P.size(), plain));
         node.water_node = instance_of(w, opaque);
+        node.water_node->cast_shadow = false;
+        node.water_mat =
+            std::make_shared<engine::ShaderMaterial>(engine::Shader::load("world/shaders/water.glsl"));
+        if (node.noise_tex) node.water_mat->set_param("noise_tex", node.noise_tex);
+        node.water_node->material_override = node.water_mat;
         node.other_nodes.push_back(node.water_node);
     }
 

@@ -60,6 +60,7 @@ void main() {
     }
     a *= v_a;
     if (a < 0.003) discard;
-    zk_frag = vec4(col * a * 1.6, a);
+    // Flame cores and embers burn well above white, so the glow pass spreads them.
+    zk_frag = vec4(col * a * (mode == 0 ? 3.4 : 2.8), a);
 }
 #endif

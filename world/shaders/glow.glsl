@@ -27,7 +27,8 @@ void main() {
     float f = profile == 2 ? (1.0 - d) * (1.0 - d) : 1.0 - d;
     float a = opacity * v_a * f;
     if (a < 0.002) discard;
-    vec3 c = zk_to_linear(vec3(1.0, 0.5, 0.2) * color.rgb);
+    // The fire's ground glow is bright enough near its heart for the glow pass to pick up.
+    vec3 c = zk_to_linear(vec3(1.0, 0.5, 0.2) * color.rgb) * 2.4;
     zk_frag = vec4(c * a, a);
 }
 #endif

@@ -1,5 +1,5 @@
 // Street sprites: trees, shrubs, litter and riot debris as alpha-tested picture quads, upright
-// ones swaying with the wind by their stiffness. Instance data: atlas layer / 255, stiffness,
+// ones swaying with the wind as freely as their second value says. Instance data: atlas layer / 255, stiffness,
 // 1 for flat sprites, height value / 16.
 render_mode cull_none;
 #include "zk/lighting.glsl"
@@ -16,8 +16,9 @@ flat out float v_layer;
 void main() {
     vec4 d = zk_instance_custom();
     vec3 p = a_position;
-    // Sway: the top of an upright sprite moves with the wind, less when stiff.
-    float sway = (1.0 - d.z) * (1.0 - d.y);
+    // Sway: the top of an upright sprite moves with the wind by its second value: 0 for rigid
+    // debris (still), 0.5 for trees, 1 for grass and shrubs.
+    float sway = (1.0 - d.z) * d.y;
     vec3 wp;
     vec3 wn;
     gl_Position = zk_transform(p, vec3(0.0, 0.0, 1.0), wp, wn);

@@ -1,5 +1,6 @@
 // The character renderer on Mesa's software GL: a few characters of each kind under the sun,
 // posed by their clips, coloured from their looks, with blob shadows.
+#include <algorithm>
 #include <cmath>
 
 #include "../../engine/render/gl_fixture.h"
@@ -58,8 +59,9 @@ void build(Stage& st, float aspect) {
 
     // Officers in front, blue uniforms; protesters behind in bright tops, one throwing.
     engine::Rng rng(5);
-    const engine::Json officer = CrowdRenderer::police_look(
+    engine::Json officer = CrowdRenderer::police_look(
         {{"officer", {{"variety", false}, {"uniform", "#2040c0"}, {"pants", "#2040c0"}}}}, rng, nullptr);
+    officer["slots"]["held_shield"] = "none";  // the shield would hide the trousers probed below
     const char* police_anims[] = {"idle", "brace", "aim"};
     for (int i = 0; i < 3; i++) {
         const int id = crowd.spawn(Name("police"), officer);
@@ -98,6 +100,43 @@ void check(const engine::Image& img, const Stage& st) {
     // The ground beside them stays lit.
     EXPECT_GT(luma(at({2.5f, 0.0f, 3.5f})), 0.1f);
     EXPECT_GT(st.crowd->stats()["draw_calls"].get<int>(), 5);
+}
+
+// Close up a protester shows a face: warm skin, dark eyes and brows, and hair above it.
+TEST_F(CrowdRender, CloseUpShowsAFace) {
+    ASSERT_TRUE(dev);
+    Stage st;
+    build(st, float(W) / H);
+    engine::Rng rng(2);
+    engine::Json look = CrowdRenderer::random_protester_look_of(Name("protester_male"), rng);
+    look["slots"]["face"] = "none";
+    look["slots"]["headwear"] = "none";
+    look["slots"]["hair"] = "short";
+    look["skin"] = "skin_1";
+    look["tints"]["hair"] = "#1a1410";
+    const int id = st.crowd->spawn(Name("protester_male"), look);
+    st.crowd->set_xform(id, V3(0.0, 0.0, 6.0), 0.0);
+    st.crowd->set_anim(id, Name("idle"), 0.0);
+    st.crowd->frame_step(1.0 / 60.0);
+    st.cam.look_at_from({0.0f, 1.64f, 6.9f}, {0.0f, 1.62f, 6.0f});
+    st.cam.fov = 30.0f;
+    renderer->render(st.world, st.cam, view());
+    const engine::Image img = read(target, W, H);
+    save(img, "crowd_face.png");
+    auto at = [&](glm::vec3 p) {
+        const glm::vec2 px = st.cam.unproject_position(p, {W, H});
+        return img.get_pixel(int(px.x), int(px.y));
+    };
+    const glm::vec4 cheek = at({0.045f, 1.625f, 6.1f}), hair = at({0.0f, 1.75f, 6.04f});
+    // The darkest spot across the eyes and brows.
+    const glm::vec2 lo = st.cam.unproject_position({-0.05f, 1.68f, 6.11f}, {W, H}),
+                    hi = st.cam.unproject_position({0.05f, 1.64f, 6.11f}, {W, H});
+    float eyes = 1.0f;
+    for (int y = int(lo.y); y <= int(hi.y); y++)
+        for (int x = int(lo.x); x <= int(hi.x); x++) eyes = std::min(eyes, luma(img.get_pixel(x, y)));
+    EXPECT_GT(cheek.r, cheek.b + 0.05f) << "skin is warm";
+    EXPECT_LT(eyes, luma(cheek) * 0.5f) << "eyes and brows stand out from the skin";
+    EXPECT_LT(luma(hair), luma(cheek) * 0.6f) << "dark hair above the face";
 }
 
 TEST_F(CrowdRender, EachKindDrawsPosedAndColoured) {

@@ -219,6 +219,33 @@ TEST_F(UiPage, PersianTextJoinsRightToLeftAndBoxesShowTheirShadows) {
     const auto [b_lo, b_hi] = ink_span(img, Rect2(80, 300, 48, 48));
     EXPECT_LT(a_lo - 20, 48 - (a_hi - 20));
     EXPECT_GT(b_lo - 80, 48 - (b_hi - 80) - 2);
+
+    // The paragraph shows exactly two lines of ink: the first starts at the right edge, the
+    // second is cut and ends at its left in the ellipsis, so its ink runs close to the left edge.
+    std::vector<std::pair<int, int>> bands;  // rows with ink, grouped
+    for (int y = 290; y < 350; ++y) {
+        const bool ink = ink_span(img, Rect2(340, static_cast<float>(y), 280, 1)).second >= 0;
+        if (ink && (bands.empty() || bands.back().second < y - 1)) bands.push_back({y, y});
+        if (ink) bands.back().second = y;
+    }
+    ASSERT_EQ(bands.size(), 2u);
+    const auto [p1_lo, p1_hi] = ink_span(img, Rect2(340, static_cast<float>(bands[0].first), 280,
+                                                    static_cast<float>(bands[0].second - bands[0].first + 1)));
+    const auto [p2_lo, p2_hi] = ink_span(img, Rect2(340, static_cast<float>(bands[1].first), 280,
+                                                    static_cast<float>(bands[1].second - bands[1].first + 1)));
+    EXPECT_GT(p1_hi, 610);
+    EXPECT_GT(p2_hi, 610);
+    EXPECT_LT(p2_lo, 360);
+
+    // The half-typed line starts where the whole line starts, at the right, and stops short of
+    // where the whole line ends.
+    const auto [h_lo, h_hi] = ink_span(img, Rect2(340, 356, 280, 36));
+    typed->set_visible_characters(-1);
+    const Image whole = draw();
+    const auto [w_lo, w_hi] = ink_span(whole, Rect2(340, 356, 280, 36));
+    EXPECT_GT(h_hi, 600);
+    EXPECT_NEAR(h_hi, w_hi, 1);
+    EXPECT_GT(h_lo, w_lo + 20);
 }
 
 TEST_F(UiPage, CanvasShadersGreyAndSubViewportsCompositeLikeDirectDrawing) {

@@ -5,6 +5,8 @@
 
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sub_view.h"
+#include "engine/res/model_file.h"
+#include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/ui_renderer.h"
@@ -15,6 +17,8 @@
 #include "services/i18n.h"
 #include "services/service_lookup.h"
 #include "services/services.h"
+#include "sim/scene/drone_model.h"
+#include "sim/scene/truck_model.h"
 #include "tests/engine/render/gl_fixture.h"
 
 namespace zk {
@@ -96,6 +100,49 @@ TEST_F(ArmoryRender, EnglishTruckAndWeaponsTabs) {
     ASSERT_NE(sel, nullptr);
     // The selected weapon's text is teal.
     EXPECT_TRUE(sel->get_meta("selected", false).get<bool>());
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// With the generated model file in the package the truck tab shows the truck from the file, and
+// the drone tab the procedural drone; both are saved to look at.
+TEST_F(ArmoryRender, FileTruckAndProceduralDroneTabs) {
+    ASSERT_TRUE(dev);
+    const std::vector<std::string> old_roots = engine::Resources::roots();
+    engine::Resources::set_roots({ZK_BINARY_DIR, ZK_SOURCE_DIR});
+    engine::Models::clear();
+    svc.i18n->set_lang("en");
+    Armory* arm = tree->root()->emplace_child<Armory>();
+    arm->set_tab("truck");
+    shot(2);
+    engine::Models::wait(ArmoryPreview::WC_GLB);
+    const engine::Image truck = shot(12);
+    save(truck, "armory_file_truck.png");
+    ArmoryPreview* p = arm->preview();
+    ASSERT_NE(p->truck(), nullptr);
+    EXPECT_EQ(p->part("body"), nullptr);
+    auto* box = dynamic_cast<engine::Control*>(arm->sheet()->find_child("PreviewBox", true));
+    ASSERT_NE(box, nullptr);
+    const glm::vec2 mid = box->global_position() + box->size() * glm::vec2(0.5f, 0.5f);
+    auto lit = [&](const engine::Image& img) {
+        const glm::vec4 c = img.get_pixel(static_cast<int>(mid.x), static_cast<int>(mid.y));
+        return c.r + c.g + c.b;
+    };
+    EXPECT_GT(lit(truck), 0.6f);
+    arm->set_tab("drone");
+    const engine::Image drone = shot(12);
+    save(drone, "armory_drone.png");
+    ASSERT_NE(p->drone(), nullptr);
+    EXPECT_GT(p->drone()->rotor_angle(), 0.0);
+    EXPECT_GT(p->warm_view()->times_drawn(), 0);
+    arm->queue_free();
+    shot(1);
+    engine::Models::clear();
+    engine::Resources::set_roots(old_roots);
 }
 
 }  // namespace

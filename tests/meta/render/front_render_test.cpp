@@ -95,7 +95,13 @@ TEST_F(FrontRender, PauseMenuInPersianAndSettingsInEnglish) {
 
     s.svc.i18n->set_lang("en");
     p->go("settings");
-    draw("pause_settings_en.png");
+    const engine::Image en = draw("pause_settings_en.png");
+    // Left to right in English: the title's white ink starts beside the badge at the panel's left.
+    const engine::Rect2 ep = test::on_page(p->panel());
+    const auto [en_lo, en_hi] = test::ink_span(en, engine::Rect2(ep.pos.x + 60, ep.pos.y + 15, ep.size.x - 70, 30), 0.8f);
+    EXPECT_GE(en_hi, en_lo);
+    EXPECT_LT(en_lo, static_cast<int>(ep.pos.x + ep.size.x * 0.3f));
+    EXPECT_LT(en_hi, static_cast<int>(ep.pos.x + ep.size.x * 0.6f));
     p->ask("exit");
     draw("pause_confirm_en.png");
 }
@@ -105,21 +111,28 @@ TEST_F(FrontRender, GameOverWinAndLoss) {
     ASSERT_NE(g, nullptr);
     const engine::Image fa = draw("game_over_loss_fa.png");
     // The heading in gold at the centre of the screen.
+    const auto gold = [](const engine::Image& img, const engine::Rect2& r) {
+        int n = 0;
+        for (int y = static_cast<int>(r.pos.y); y < static_cast<int>(r.end().y); ++y)
+            for (int x = static_cast<int>(r.pos.x); x < static_cast<int>(r.end().x); ++x) {
+                const glm::vec4 c = img.get_pixel(x, y);
+                if (c.r > 0.8f && c.g > 0.6f && c.b < 0.6f) ++n;
+            }
+        return n;
+    };
     const engine::Rect2 h = test::on_page(g->heading());
-    int gold = 0;
-    for (int y = static_cast<int>(h.pos.y); y < static_cast<int>(h.end().y); ++y)
-        for (int x = static_cast<int>(h.pos.x); x < static_cast<int>(h.end().x); ++x) {
-            const glm::vec4 c = fa.get_pixel(x, y);
-            if (c.r > 0.8f && c.g > 0.6f && c.b < 0.6f) ++gold;
-        }
-    EXPECT_GT(gold, 40);
+    EXPECT_GT(gold(fa, h), 40);
     EXPECT_NEAR(h.pos.x + h.size.x / 2, PW / 2.0f, 3.0f);
     // The dim layer covers the battle.
     EXPECT_LT(engine::test::luma(fa.get_pixel(30, 30)), 0.3f);
     s.svc.i18n->set_lang("en");
     g->win = true;
     s.svc.i18n->lang_changed.emit("en");
-    draw("game_over_win_en.png");
+    const engine::Image en = draw("game_over_win_en.png");
+    // The English heading is gold and centred as well.
+    const engine::Rect2 he = test::on_page(g->heading());
+    EXPECT_GT(gold(en, he), 40);
+    EXPECT_NEAR(he.pos.x + he.size.x / 2, PW / 2.0f, 3.0f);
 }
 
 TEST_F(FrontRender, SplashWithCastCardAndLoader) {
@@ -133,12 +146,24 @@ TEST_F(FrontRender, SplashWithCastCardAndLoader) {
     s.tree->root()->add_child(std::move(sp));
     s.frames(150);  // a card typed half way, the bar in its third step
     const engine::Image fa = draw("splash_fa.png");
-    // The letterbox bars are black; the bar's filled part is teal.
+    // The letterbox bars are black; the bar's filled part is teal, the rest of its track is not.
     EXPECT_LT(engine::test::luma(fa.get_pixel(PW / 2, 5)), 0.02f);
     ASSERT_NE(splash->card_row(), nullptr);
+    ASSERT_NE(splash->bar(), nullptr);
+    auto teal = [](glm::vec4 c) { return c.g > c.r + 0.25f && c.b > c.r + 0.15f; };
+    const auto check_bar = [&](const engine::Image& img) {
+        const engine::Rect2 bar = test::on_page(splash->bar());
+        const int y = static_cast<int>(bar.pos.y + bar.size.y * 0.5f);
+        const float p = std::stof(splash->percent_text()) / 100.0f;
+        ASSERT_GT(p, 0.2f);
+        ASSERT_LT(p, 0.96f);
+        EXPECT_TRUE(teal(img.get_pixel(static_cast<int>(bar.pos.x + bar.size.x * (p - 0.1f)), y)));
+        EXPECT_FALSE(teal(img.get_pixel(static_cast<int>(bar.pos.x + bar.size.x * (p + 0.04f)), y)));
+    };
+    check_bar(fa);
     s.svc.i18n->set_lang("en");
     s.frames(60);
-    draw("splash_en.png");
+    check_bar(draw("splash_en.png"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // spin, where the corner lights sit, and the geometry kit's facing rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/gfx/material.h"
@@ -61,6 +62,32 @@ TEST(DroneModel, RotorsSpinAndWrapAfterSixtyFourTurns) {
     d->spin(0.1);  // 404 rad: past 2 pi x 64
     EXPECT_NEAR(d->rotor_angle(), 404.0 - 2.0 * 3.14159265358979 * 64.0, 1e-6);
     EXPECT_NEAR(param(*d, "rotor_angle"), d->rotor_angle(), 1e-4);
+}
+
+// Quality 0 has a coarser mesh without the smallest parts; every quality turns its rotors at
+// 40 rad/s and carries tangents for the normal maps of its body shader.
+TEST(DroneModel, QualitiesShareTheRotorRateAndQualityZeroIsReduced) {
+    engine::RenderWorld world;
+    const auto full = DroneModel::mesh_of(2), low = DroneModel::mesh_of(0);
+    EXPECT_EQ(DroneModel::mesh_of(1), full);
+    ASSERT_NE(low, full);
+    const engine::MeshData& f = full->surface(0).data;
+    const engine::MeshData& l = low->surface(0).data;
+    EXPECT_LT(l.positions.size() * 2, f.positions.size());
+    auto has_mat = [](const engine::MeshData& d, uint32_t id) {
+        return std::find(d.custom0.begin(), d.custom0.end(), id) != d.custom0.end();
+    };
+    EXPECT_TRUE(has_mat(f, DroneModel::BEACON));
+    EXPECT_FALSE(has_mat(l, DroneModel::BEACON));
+    EXPECT_TRUE(has_mat(l, DroneModel::BLADE));
+    for (const engine::MeshData* d : {&f, &l}) {
+        ASSERT_EQ(d->tangents.size(), d->positions.size());
+        EXPECT_NEAR(std::abs(d->tangents[0].w), 1.0f, 1e-6f);
+    }
+    for (int q : {0, 1, 2}) {
+        auto d = DroneModel::build(q, &world);
+        EXPECT_EQ(d->spin_rate, DroneModel::ROTOR_RATE_ARMORY) << q;
+    }
 }
 
 TEST(DroneModel, CornerLightsSitOnTheFrontArms) {

@@ -7,6 +7,8 @@
 
 #include "engine/gfx/multi_mesh.h"
 #include "engine/gfx/render_world.h"
+#include "engine/res/model_file.h"
+#include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "sim/agent.h"
 #include "sim/names.h"
@@ -200,6 +202,34 @@ TEST_F(FxViewTest, TruckFollowsTheWaterCannonWithItsJet) {
     EXPECT_NEAR(t->root[3].z, sim().wc->pos.y, 1e-4);
     EXPECT_EQ(fx->jet().params().n, 160);
     EXPECT_EQ(fx->jet().emitting(), sim().wc->firing);
+}
+
+// With the generated model files in the package the props and the truck come from them; every
+// other test here runs without them and sees the plain boxes and the truck built in code.
+TEST_F(FxViewTest, PropsAndTruckComeFromTheModelFiles) {
+    const std::vector<std::string> old_roots = engine::Resources::roots();
+    engine::Resources::set_roots({ZK_BINARY_DIR});
+    engine::Models::clear();
+    OpsCtl& ops = *sim().ops;
+    for (const char* m : {"jersey_barrier", "crowd_barrier", "traffic_cone", "sandbag_wall"}) {
+        auto prop = std::make_unique<Prop>();
+        prop->model = Name(m);
+        ops.props.push_back(std::move(prop));
+    }
+    fx->on_props_changed();
+    EXPECT_EQ(fx->props(), 4);
+    EXPECT_EQ(fx->props_from_file(), 3);  // no node for the fourth: a plain box
+    sim().wc->start();
+    for (int i = 0; i < 3; i++) tree.iterate(GameRoot::TICK);
+    const TruckModel* t = fx->truck_model();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->parts().size(), 9u);
+    EXPECT_EQ(t->mats.size(), TruckModel::PAINTED().size());
+    EXPECT_EQ(t->parts().front().node->mesh, engine::Models::cached(TruckModel::WC_GLB)->root.find("wc_body")->mesh);
+    ops.props.clear();
+    fx->on_props_changed();
+    engine::Models::clear();
+    engine::Resources::set_roots(old_roots);
 }
 
 TEST_F(FxViewTest, PropsGhostsDronesAndSiteRingsFollowTheOperations) {

@@ -20,6 +20,7 @@
 #include "sim/scene/stand_in_crowd.h"
 #include "sim/scene/stand_in_district.h"
 #include "sim/scene/world_district_source.h"
+#include "services/sfx.h"
 #include "sim/water_cannon.h"
 #include "sim/squad.h"
 
@@ -140,6 +141,10 @@ TEST_F(GameScene, BareBattlePlaysStageOneWithTheFallbackAllocation) {
     // The view rectangle is the camera's footprint, not the whole world.
     EXPECT_LT(sim().view_rect.w, 1000.0);
     EXPECT_GT(sim().view_rect.w, 10.0);
+    // Without the front end's sound node the root added its own, and the sim plays through it.
+    const engine::Node* sfx = tree.root()->find_child("Sfx", false);
+    ASSERT_NE(sfx, nullptr);
+    EXPECT_EQ(dynamic_cast<const engine::Node*>(dynamic_cast<Sfx*>(sim().sfx)), sfx);
 }
 
 TEST_F(GameScene, EffectsLayerShowsTheTruckWhileTheWaterCannonIsOn) {
@@ -388,6 +393,67 @@ TEST_F(GameScene, RightAndMiddleButtons) {
     send(mouse(engine::MOUSE_RIGHT, true, open_ground()));
     send(mouse(engine::MOUSE_RIGHT, false, open_ground()));
     EXPECT_EQ(moves, 1);
+}
+
+TEST_F(GameScene, RoadClosureFollowsThePointerTurnsWithRAndIsPlacedOrCancelled) {
+    OpsCtl& ops = *sim().ops;
+    ASSERT_TRUE(ops.use_op(nm::road_closed));
+    ASSERT_TRUE(ops.placing);
+    const glm::dvec2 p = open_ground();
+    send(motion(p));
+    const V3 g = rig->ground(p);
+    ASSERT_EQ(ops.place_pts.size(), 5u);
+    EXPECT_NEAR(ops.place_pts[2].x, g.x, 1e-6);
+    EXPECT_NEAR(ops.place_pts[2].z, g.z, 1e-6);
+    const double yaw = ops.place_yaw;
+    send(key('r'));
+    send(key('r', false));
+    EXPECT_NEAR(std::fabs(ops.place_yaw - yaw), PI / 2, 1e-9);
+    // Escape cancels the tool, and only that: the battle does not pause.
+    send(key(engine::KEY_ESCAPE));
+    send(key(engine::KEY_ESCAPE, false));
+    EXPECT_FALSE(ops.placing);
+    EXPECT_FALSE(tree.is_paused());
+    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::ready);
+
+    // A click places it where the pointer is: the barriers stand and the operation runs.
+    ASSERT_TRUE(ops.use_op(nm::road_closed));
+    send(motion(p));
+    ASSERT_TRUE(ops.place_ok);
+    left_click(p);
+    EXPECT_FALSE(ops.placing);
+    EXPECT_FALSE(ops.props.empty());
+    EXPECT_EQ(ops.state_of(nm::road_closed).state, nm::active);
+    EXPECT_EQ(moves, 0);
+}
+
+TEST_F(GameScene, WheelZoomsAndARightDragKeepsTheGroundUnderThePointer) {
+    rig->set_zoom(20.0);
+    const glm::dvec2 p = open_ground();
+    send(mouse(engine::MOUSE_WHEEL_UP, true, p));
+    EXPECT_NEAR(rig->zoom, 18.0, 1e-9);
+    send(mouse(engine::MOUSE_WHEEL_DOWN, true, p));
+    EXPECT_NEAR(rig->zoom, 18.0 * 1.1, 1e-9);
+
+    left_click(on_screen(1));
+    // From the middle of the district, so no limit of the camera stops the pan.
+    rig->pan_to(V2(0.0, 0.0));
+    frame();
+    const glm::dvec2 m = VIEW * 0.5;
+    const V3 under = rig->ground(m);
+    const glm::dvec2 q = m + glm::dvec2(60, -25);
+    send(mouse(engine::MOUSE_RIGHT, true, m));
+    send(motion(m + glm::dvec2(30, -12)));
+    send(motion(q));
+    // The point under the pointer follows it to within a hand's breadth over a 6 m pan.
+    const V3 now = rig->ground(q);
+    EXPECT_NEAR(now.x, under.x, 0.25);
+    EXPECT_NEAR(now.z, under.z, 0.25);
+    EXPECT_GT(std::hypot(rig->target.x, rig->target.z), 3.0);
+    // A drag is no command: the selected squad gets no move order.
+    send(mouse(engine::MOUSE_RIGHT, false, q));
+    EXPECT_EQ(moves, 0);
+    EXPECT_EQ(selected_ids(), std::vector<int>({1}));
 }
 
 TEST_F(GameScene, OverviewTapsMoveOrFlyButNeverSelect) {

@@ -58,10 +58,10 @@ TEST(HeadlessRunner, SameSeedSameReport) {
     EXPECT_FALSE(a["nan"].get<bool>());
     EXPECT_EQ(a["sites"].size(), 3u);
     EXPECT_EQ(a["officers_alive"], 12);
-    if (!a["ended"].get<bool>()) {
-        EXPECT_EQ(a["ticks"], 600);
-        EXPECT_DOUBLE_EQ(a["now"].get<double>(), 20.0);
-    }
+    // Twenty seconds are too few for the crowd to take a site: the battle runs them all.
+    ASSERT_FALSE(a["ended"].get<bool>());
+    EXPECT_EQ(a["ticks"], 600);
+    EXPECT_DOUBLE_EQ(a["now"].get<double>(), 20.0);
     EXPECT_TRUE(a.contains("result"));
     EXPECT_FALSE(a.contains("timing_us"));
     EXPECT_TRUE(timing.contains("timing_us"));

@@ -13,25 +13,21 @@
 using namespace zk;
 namespace fs = std::filesystem;
 
-namespace {
-int points_for(const engine::Json& r) {
-    const int s = r["sites"].get<int>(), h = r["hold"].get<int>(), c = r["calm"].get<int>();
-    return h != 0 ? 200 + 50 * s + 100 * c : 20 * s;
-}
-}  // namespace
-
 TEST(HeadlessCampaign, TwoRunsRecordTheirResultsInTheSave) {
     const fs::path dir = fs::temp_directory_path() / ("zk-headless-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string path = (dir / "save.json").string();
     const engine::Args args(
-        std::vector<std::string>{"--headless", "--stage=1", "--seconds=300", "--seed=3", "--save=" + path});
+        std::vector<std::string>{"--headless", "--stage=1", "--seconds=300", "--seed=5", "--save=" + path});
     ASSERT_EQ(HeadlessRunner::run(args), 0);
     const engine::Json first = engine::load_json_file(path).value_or(engine::Json());
     ASSERT_TRUE(first.is_object());
     const engine::Json best = first["campaign"]["best"]["1"];
     ASSERT_TRUE(best.is_object());
-    const int once = points_for(best);
+    // This seed holds its one site to the end with the crowd's outrage low: 200 for the hold,
+    // 50 for the site and 100 for the calm.
+    EXPECT_EQ(best, (engine::Json{{"sites", 1}, {"hold", 1}, {"calm", 1}}));
+    const int once = 350;
     EXPECT_EQ(first["campaign"]["points"], once);
     EXPECT_EQ(first["campaign"]["current"], 1);
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -127,7 +126,14 @@ TEST(OpsBattle, EveryOperationOnceInOneBattle) {
 // Closures across the generated streets: at each point of a coarse lattice whose narrower free
 // run is that of a street 9 to 11 m wide, count the good spots of the layout.
 TEST(OpsBattle, ClosuresAcrossTenMetreStreetsOfTheGeneratedDistricts) {
-    for (int stage : {1, 2, 13}) {
+    // Every such point can be closed, but only some with all five barriers, and most closures
+    // leave a gap at a wall that a body can pass (the barriers are 1.5 m long either side of
+    // spots 2.2 m apart, and the outer spots fall inside the walls' clearance).
+    struct Expect {
+        int stage, streets, five, gaps;
+    };
+    for (const Expect& e : {Expect{1, 234, 36, 193}, Expect{2, 330, 85, 285}, Expect{13, 655, 118, 522}}) {
+        const int stage = e.stage;
         DistrictBattle b(stage, 1);
         OpsCtl& ops = *b.sim.ops;
         const GroundRect r = b.sim.bounds;
@@ -164,12 +170,10 @@ TEST(OpsBattle, ClosuresAcrossTenMetreStreetsOfTheGeneratedDistricts) {
                     gaps += (-run[0] - 0.35 < lo - room || run[1] + 0.35 > hi + room) ? 1 : 0;
                 }
             }
-        std::printf("stage %d: %d points in 10 m streets, %d can be closed, %d with all five barriers, %d leave a "
-                    "walkable gap at a wall\n",
-                    stage, streets, ok, five, gaps);
-        if (streets > 0) {
-            EXPECT_GT(ok, 0) << stage;
-        }
+        EXPECT_EQ(streets, e.streets) << stage;
+        EXPECT_EQ(ok, streets) << stage;
+        EXPECT_EQ(five, e.five) << stage;
+        EXPECT_EQ(gaps, e.gaps) << stage;
     }
 }
 

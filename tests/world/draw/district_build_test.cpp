@@ -96,8 +96,6 @@ TEST_F(DistrictBuild, ChunkKeysFollowTheFloorOfThePlacementPosition) {
         EXPECT_FLOAT_EQ(std::fmod(std::abs(c.x) - 16.0f, 32.0f), 0.0f);
         EXPECT_FLOAT_EQ(std::fmod(std::abs(c.z) - 16.0f, 32.0f), 0.0f);
     }
-    EXPECT_EQ(std::floor(-0.1 / DistrictBuilder::CHUNK), -1.0);
-    EXPECT_EQ(std::floor(31.9 / DistrictBuilder::CHUNK), 0.0);
 }
 
 TEST_F(DistrictBuild, CutawayOnTheRealDistrictHidesTheBuildingInFront) {
@@ -393,9 +391,14 @@ TEST(DistrictLight, ShadowRangeUsesTheViewHeightAlsoWhenNoRainFalls) {
     const glm::vec3 down = glm::normalize(glm::vec3(0, -1, -1));
     const auto dry = DistrictLight::view(glm::vec3(0, 40.9f, 40), down, 30.0f, false);
     const auto wet = DistrictLight::view(glm::vec3(0, 40.9f, 40), down, 30.0f, true);
-    const float z = dry.dist * std::tan(15.0f * 3.14159265f / 180.0f);
-    EXPECT_NEAR(dry.z, z, 1e-3);
-    EXPECT_NEAR(dry.shadow_range, std::clamp(dry.dist + 2.6f * z, 40.0f, 220.0f), 1e-3);
+    // The view meets the ground 40 m below at 45 degrees: 56.57 m away, a half-height of
+    // 56.57 tan 15 = 15.16 m there, so the shadows reach 56.57 + 2.6 x 15.16 = 95.98 m.
+    EXPECT_NEAR(dry.dist, 56.569f, 1e-3);
+    EXPECT_NEAR(dry.z, 15.157f, 1e-3);
+    EXPECT_NEAR(dry.shadow_range, 95.978f, 1e-3);
+    // Close up and far away the range stays within its bounds.
+    EXPECT_FLOAT_EQ(DistrictLight::view(glm::vec3(0, 2.9f, 2), down, 30.0f, false).shadow_range, 40.0f);
+    EXPECT_FLOAT_EQ(DistrictLight::view(glm::vec3(0, 200.9f, 200), down, 30.0f, false).shadow_range, 220.0f);
     EXPECT_FLOAT_EQ(dry.shadow_range, wet.shadow_range);
     EXPECT_GT(dry.shadow_range, dry.dist + 1.0f);
     EXPECT_FALSE(dry.rain_shown);

@@ -1,6 +1,10 @@
 // The battle's effects on Mesa's software GL: a tear-gas cloud, a dust burst at an impact, the
 // water-cannon truck with its jet, over a plain ground.
+#include <cmath>
+#include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,10 +14,14 @@
 #include "engine/gfx/primitive_mesh.h"
 #include "engine/gfx/render_world.h"
 #include "engine/gfx/view_3d.h"
+#include "engine/res/model_file.h"
+#include "engine/res/resources.h"
 #include "engine/scene/scene_tree.h"
 #include "sim/game_sim.h"
 #include "sim/gc.h"
 #include "sim/names.h"
+#include "sim/ops_ctl.h"
+#include "sim/water_cannon.h"
 #include "sim/scene/camera_rig.h"
 #include "sim/scene/game_root.h"
 #include "sim/scene/fx_particles.h"
@@ -27,7 +35,19 @@ namespace {
 using engine::test::GlFixture;
 using engine::test::luma;
 
-class FxRender : public GlFixture {};
+class FxRender : public GlFixture {
+protected:
+    // A battle without its HUD in tree, five ticks in, seen through a W x H view.
+    GameRoot* start_battle(engine::SceneTree& tree) {
+        auto node = std::make_unique<GameRoot>();
+        GameRoot* root = node.get();
+        root->with_hud = false;
+        tree.set_current_scene(std::move(node));
+        root->rig()->set_view_size({W, H});
+        for (int i = 0; i < 5; i++) tree.iterate(GameRoot::TICK);
+        return root;
+    }
+};
 
 TEST_F(FxRender, GasCloudDustAndTruckDraw) {
     ASSERT_TRUE(dev);
@@ -106,12 +126,7 @@ TEST_F(FxRender, GasCloudDustAndTruckDraw) {
 TEST_F(FxRender, SiteRingHalosAndMarkerInTheBattle) {
     ASSERT_TRUE(dev);
     engine::SceneTree tree;
-    auto node = std::make_unique<GameRoot>();
-    GameRoot* root = node.get();
-    root->with_hud = false;
-    tree.set_current_scene(std::move(node));
-    root->rig()->set_view_size({W, H});
-    for (int i = 0; i < 5; i++) tree.iterate(GameRoot::TICK);
+    GameRoot* root = start_battle(tree);
     GameSim& sim = root->sim();
     const Site& a = sim.sites.front();
     sim.selected = {sim.squads.front()};
@@ -132,6 +147,68 @@ TEST_F(FxRender, SiteRingHalosAndMarkerInTheBattle) {
     // The amber rim stands out from the ground just inside it.
     const glm::vec4 rim = px(a.p + V2(GC::SITE_R - 0.08, 0.0), 0.06), in = px(a.p + V2(GC::SITE_R - 2.2, 0.0), 0.06);
     EXPECT_GT(rim.r - rim.b, in.r - in.b + 0.1f);
+}
+
+// A battle whose package holds the generated model files: the water-cannon truck and a road
+// closure's barriers and cone are drawn from them.
+TEST_F(FxRender, TruckAndRoadClosureFromTheModelFiles) {
+    ASSERT_TRUE(dev);
+    namespace fs = std::filesystem;
+    const fs::path pkg = fs::temp_directory_path() / ("zk_models_render_" + std::to_string(::getpid()));
+    fs::create_directories(pkg / "assets/models");
+    for (const char* d : {"vehicles", "city"})
+        fs::copy(fs::path(ZK_BINARY_DIR) / "assets/models" / d, pkg / "assets/models" / d, fs::copy_options::recursive);
+    const std::vector<std::string> old_roots = engine::Resources::roots();
+    engine::Resources::set_roots({pkg.string(), ZK_SOURCE_DIR});
+    engine::Models::clear();
+    {
+        engine::SceneTree tree;
+        GameRoot* root = start_battle(tree);
+        GameSim& sim = root->sim();
+        sim.wc->start();
+        for (int i = 0; i < 3; i++) tree.iterate(GameRoot::TICK);
+        ASSERT_TRUE(sim.wc->active());
+        const V2 c = sim.wc->pos;
+        const char* models[3] = {"jersey_barrier", "crowd_barrier", "traffic_cone"};
+        // Across the road ahead of the truck.
+        const V2 fwd(std::sin(sim.wc->yaw), std::cos(sim.wc->yaw)), side(fwd.y, -fwd.x);
+        const V2 spots[3] = {c + fwd * 9.0 - side * 1.8, c + fwd * 9.5 + side * 1.6, c + fwd * 7.5 + side * 0.2};
+        for (int i = 0; i < 3; i++) {
+            auto prop = std::make_unique<Prop>();
+            prop->model = Name(models[i]);
+            prop->p = spots[i];
+            prop->yaw = sim.wc->yaw + 1.5708;
+            sim.ops->props.push_back(std::move(prop));
+        }
+        sim.ops->props_changed.emit();
+        const V2 look = c + fwd * 5.0;
+        root->rig()->target = V3(look.x, CameraRig::TARGET_Y, look.y);
+        root->rig()->set_zoom(8.0);
+        root->rig()->pose();
+        tree.iterate(0.1);
+        EXPECT_EQ(root->fx()->props_from_file(), 3);
+        const TruckModel* t = root->fx()->truck_model();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->parts().front().node->mesh, engine::Models::cached(TruckModel::WC_GLB)->root.find("wc_body")->mesh);
+
+        engine::View3D& v = engine::View3D::main();
+        renderer->render(v.world, v.camera, view());
+        EXPECT_EQ(renderer->program_failures(), 0);
+        const engine::Image img = read(target, W, H);
+        save(img, "fx_models.png");
+        auto px = [&](V2 g, double y) {
+            const glm::vec2 s = v.camera.unproject_position(glm::vec3(g.x, y, g.y), glm::vec2(W, H));
+            return img.get_pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+        };
+        // The concrete barrier and the orange cone stand out from the ground beside them.
+        const glm::vec4 ground = px(spots[0] - fwd * 1.5, 0.0);
+        EXPECT_GT(std::abs(luma(px(spots[0], 0.6)) - luma(ground)), 0.04f);
+        const glm::vec4 cone = px(spots[2], 0.3);
+        EXPECT_GT(cone.r, cone.b + 0.15f);
+    }
+    engine::Models::clear();
+    engine::Resources::set_roots(old_roots);
+    fs::remove_all(pkg);
 }
 
 }  // namespace
