@@ -140,9 +140,9 @@ TEST(DialCaption, FitsTheRingInBothLanguages) {
         i18n->set_lang(lang);
         const std::string cap = Tr::t("نیروی کمکی");
         const float size = TopBar::caption_size(cap);
-        SCOPED_TRACE(cap);
+        SCOPED_TRACE(cap + " at " + std::to_string(size));
         EXPECT_LE(size, 8.0f);
-        EXPECT_GE(size, 5.0f);
+        EXPECT_GE(size, 6.0f);  // still readable
         EXPECT_LE(HudText::width(HudStyle::font(), size, cap), TopBar::CAPTION_W);
     }
     set_main_tree(nullptr);
