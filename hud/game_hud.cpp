@@ -235,7 +235,7 @@ void GameHud::_fit() {
     const glm::vec2 bsz = bar->size();
     bar->set_position({std::round(left + std::max(0.0f, (avail - bsz.x * z) / 2)), std::round(vs.y - 14 * z - bsz.y * z)});
 
-    squads_box->set_position({vs.x - 12 * z - 280 * z, 84 * z});
+    fit_squads();
     hint_box->set_position({std::round(vs.x / 2 - 360 * z), 100 * z});
     id_feed->set_position({40, 84});
     place_ops();
@@ -283,6 +283,7 @@ void GameHud::refresh() {
             ++it;
         }
     }
+    fit_squads();
     bar->apply_selection(sim->selected);
 }
 

@@ -8,7 +8,8 @@
 //   game_hud.cpp        build, layout, refresh, per-frame step, commands, cards, sound, end
 //   game_hud_notes.cpp  toasts, grouped notes and the hint
 //   game_hud_ops.cpp    operations tab and panel, road-closure placement buttons
-//   game_hud_feed.cpp   site tags and the identification feed
+//   game_hud_feed.cpp   site tags, the squad column's fit and the identification feed
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -136,6 +137,10 @@ class GameHud : public BattleHud {
     void build_site_tags();
     void place_ops();
     void update_site_tags();
+    // Scales the squad column down when its cards would reach the minimap; places it.
+    void fit_squads();
+    // Screen rectangles site tags keep out of: the top bar, the squad cards, the minimap.
+    std::array<engine::Rect2, 3> tag_keep_out() const;
     void update_feed();
     void layout_toasts();
     void draw_ops_tab(engine::Control& tab, engine::Canvas& c);

@@ -1,5 +1,7 @@
-// The battle HUD's site tags and the identification feed of the drone operation.
+// The battle HUD's site tags (kept clear of the top bar, squad cards and minimap), the squad
+// column's fit above the minimap, and the identification feed of the drone operation.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/ui/margin_container.h"
@@ -19,8 +21,37 @@ void GameHud::build_site_tags() {
     for (const Site& s : sim->sites) _site_tags.push_back(sites_layer->emplace_child<SiteTag>(s.id));
 }
 
+std::array<Rect2, 3> GameHud::tag_keep_out() const {
+    std::array<Rect2, 3> out{};
+    if (top_layer) out[0] = top_layer->rect();
+    bool any = false;
+    glm::vec2 lo(0.0f), hi(0.0f);
+    if (squads_box)
+        for (auto& [sq, card] : _cards) {
+            if (!card->is_visible()) continue;
+            const glm::vec2 k = squads_box->scale(), a = squads_box->position() + card->position() * k;
+            const glm::vec2 b = a + card->size() * k;
+            lo = any ? glm::min(lo, a) : a;
+            hi = any ? glm::max(hi, b) : b;
+            any = true;
+        }
+    if (any) out[1] = Rect2(lo, hi - lo);
+    if (mm_layer) out[2] = mm_layer->rect();
+    return out;
+}
+
+void GameHud::fit_squads() {
+    if (!squads_box) return;
+    const glm::vec2 vs = view_size();
+    const float top_y = 84 * z, bottom = (mm_layer ? mm_layer->position().y : vs.y) - 10 * z;
+    const float k = SquadCard::column_scale(static_cast<int>(_cards.size()), bottom - top_y, z);
+    squads_box->set_scale(glm::vec2(k));
+    squads_box->set_position({vs.x - 12 * z - SquadCard::COLUMN_W * k, top_y});
+}
+
 void GameHud::update_site_tags() {
     const glm::vec2 vs = view_size();
+    const std::array<Rect2, 3> keep_out = tag_keep_out();
     for (size_t i = 0; i < _site_tags.size() && i < sim->sites.size(); ++i) {
         SiteTag* tag = _site_tags[i];
         const Site& s = sim->sites[i];
@@ -37,7 +68,10 @@ void GameHud::update_site_tags() {
         tag->show();
         tag->set_scale(glm::vec2(z));
         const glm::vec2 ts = tag->size() * z;
-        tag->set_position(glm::round(glm::vec2(sp.x - ts.x * 0.5f, sp.y - ts.y)));
+        // Anchored by its bottom middle, then kept clear of the screen's edges and the widgets
+        // along them, so a tag never hides under the cards, the top bar or the minimap.
+        const Rect2 want(glm::vec2(sp.x - ts.x * 0.5f, sp.y - ts.y), ts);
+        tag->set_position(glm::round(SiteTag::clamp_into(want, vs, keep_out)));
         tag->set_state(s.prog, s.n >= 4 || s.lost);
     }
 }

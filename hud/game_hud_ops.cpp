@@ -112,6 +112,9 @@ void GameHud::build_ops() {
     ops_scroll->size_flags_v = engine::SIZE_EXPAND_FILL;
     ops_scroll->set_modes(engine::ScrollMode::Disabled,
                           touch_layout ? engine::ScrollMode::NeverShow : engine::ScrollMode::Auto);
+    // A slim dark grabber without a track, so the bar stays quiet beside the rows.
+    ops_scroll->add_stylebox_override("grabber", HudStyle::box(hex("#2a363b"), glm::vec4(0.0f), 0.0f, 3.0f));
+    ops_scroll->add_constant_override("bar_width", 5);
     auto* margin = ops_scroll->emplace_child<engine::MarginContainer>("OpsMargin");
     margin->size_flags_h = engine::SIZE_EXPAND_FILL;
     for (const char* m : {"margin_top", "margin_right", "margin_left", "margin_bottom"}) margin->add_constant_override(m, 8);

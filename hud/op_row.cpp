@@ -85,7 +85,7 @@ void OpRow::_draw(engine::Canvas& c) {
     if (locked) c.push_modulate(glm::vec4(1, 1, 1, 0.5f));
     const bool lit = _hov && ready && !_drag;
     hd::box(c, Rect2(0, 0, w, h), lit ? hex("#19d3c014") : hex("#ffffff05"),
-            lit ? hex("#19d3c055") : active ? hex("#ffb02e44") : hex("#ffffff0d"), 1.0f, 12.0f);
+            lit ? hex("#19d3c055") : active ? hex("#ffb02044") : hex("#ffffff0d"), 1.0f, 12.0f);
 
     glm::vec4 ring = hex("#19d3c0"), pill_col = hex("#19d3c0"), pill_bg = hex("#19d3c018");
     if (active) ring = pill_col = hex("#ffb020"), pill_bg = hex("#ffb02018");
@@ -99,9 +99,11 @@ void OpRow::_draw(engine::Canvas& c) {
         if (active) hd::arc(c, rc, 25, hd::TOP, hd::TOP + hd::TAU * frac, 48, 6.0f, hd::fade(ring, 0.3f));
         hd::arc(c, rc, 25, hd::TOP, hd::TOP + hd::TAU * frac, 48, 3.0f, ring);
     }
-    c.draw_circle(rc + glm::vec2(0, 2), 21, glm::vec4(0, 0, 0, 0.35f), 32);
+    // The icon floats over a soft shadow that falls 2 px lower and fades out over 9 px.
+    const Rect2 ir(rc - glm::vec2(21), glm::vec2(42));
+    hd::box(c, ir, glm::vec4(0.0f), glm::vec4(0.0f), 0.0f, 9.0f, glm::vec4(0, 0, 0, 0.35f), 9.0f, glm::vec2(0, 2));
     const float dim = ready || active ? 1.0f : 0.6f;
-    if (ic) c.draw_texture_rect(ic, Rect2(rc - glm::vec2(21), glm::vec2(42)), false, glm::vec4(dim, dim, dim, 1.0f));
+    if (ic) c.draw_texture_rect(ic, ir, false, glm::vec4(dim, dim, dim, 1.0f));
 
     const FontPtr f = HudStyle::font();
     const std::string pill = pill_text(v);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "hud/hud_draw.h"
 #include "hud/hud_style.h"
 #include "hud/hud_text.h"
@@ -37,6 +40,45 @@ void SiteTag::set_state(double p, bool h) {
 float SiteTag::fill_width(double p) {
     if (p <= 0.0) return 0.0f;
     return std::max(2.0f, 46.0f * static_cast<float>(std::clamp(p, 0.0, 1.0)));
+}
+
+namespace {
+
+bool overlaps(const Rect2& a, const Rect2& b) {
+    return a.pos.x < b.end().x && b.pos.x < a.end().x && a.pos.y < b.end().y && b.pos.y < a.end().y;
+}
+
+glm::vec2 on_screen(glm::vec2 p, glm::vec2 sz, glm::vec2 vs) {
+    return glm::clamp(p, glm::vec2(0.0f), glm::max(vs - sz, glm::vec2(0.0f)));
+}
+
+}  // namespace
+
+glm::vec2 SiteTag::clamp_into(Rect2 want, glm::vec2 vs, std::span<const Rect2> keep_out) {
+    Rect2 r(on_screen(want.pos, want.size, vs), want.size);
+    auto clear = [&](const Rect2& t) {
+        for (const Rect2& k : keep_out)
+            if (k.has_area() && overlaps(t, k)) return false;
+        return true;
+    };
+    for (const Rect2& k : keep_out) {
+        if (!k.has_area() || !overlaps(r, k)) continue;
+        const glm::vec2 sz = r.size;
+        const glm::vec2 tries[4] = {{k.pos.x - sz.x, r.pos.y}, {k.end().x, r.pos.y}, {r.pos.x, k.pos.y - sz.y},
+                                    {r.pos.x, k.end().y}};
+        glm::vec2 best = r.pos, fallback = r.pos;
+        float best_d = INFINITY, fallback_d = INFINITY;
+        for (const glm::vec2& t : tries) {
+            const glm::vec2 p = on_screen(t, sz, vs);
+            const Rect2 moved(p, sz);
+            if (overlaps(moved, k)) continue;  // the screen edge leaves no room on this side
+            const float d = glm::length(p - r.pos);
+            if (clear(moved) && d < best_d) best = p, best_d = d;
+            if (d < fallback_d) fallback = p, fallback_d = d;
+        }
+        r.pos = best_d < INFINITY ? best : fallback;
+    }
+    return r.pos;
 }
 
 void SiteTag::_draw(engine::Canvas& c) {

@@ -1,6 +1,7 @@
 #pragma once
 // SiteTag: the label floating over a protected site: its capture progress, its name and its
 // letter, red with a glow while the crowd holds or has taken it.
+#include <span>
 #include <string>
 
 #include "engine/ui/control.h"
@@ -22,6 +23,10 @@ class SiteTag : public engine::Control {
     void set_state(double p, bool h);
     // Width of the progress fill for a progress (0: no fill).
     static float fill_width(double p);
+    // Where a tag wanted at `want` ends up: moved inside the screen `vs` and then out of each
+    // rectangle of `keep_out` (the top bar, the squad cards, the minimap) by the shortest shift
+    // that lands it clear of all of them, or failing that the shortest that clears the one hit.
+    static glm::vec2 clamp_into(engine::Rect2 want, glm::vec2 vs, std::span<const engine::Rect2> keep_out);
 
   protected:
     void _draw(engine::Canvas& c) override;

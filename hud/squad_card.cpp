@@ -35,6 +35,12 @@ SquadCard::SquadCard(Squad* squad, GameSim* s) : engine::Control("SquadCard"), s
     retranslate();
 }
 
+float SquadCard::column_scale(int n, float avail_h, float z) {
+    if (n <= 0) return z;
+    const float h = static_cast<float>(n) * CARD_H + static_cast<float>(n - 1) * GAP;
+    return std::clamp(avail_h / h, 0.0f, z);
+}
+
 std::string SquadCard::portrait_path(const Squad& s) {
     if (s.vehicle) return "assets/ui/portraits/water_cannon.png";
     const int k = ((s.id - 1) % 6 + 6) % 6 + 1;

@@ -17,6 +17,11 @@ class SquadCard : public engine::Control {
   public:
     SquadCard(Squad* squad, GameSim* sim);
 
+    static constexpr float COLUMN_W = 280.0f, CARD_H = 80.0f, GAP = 10.0f;  // the column of cards
+    // The column's scale for n cards at HUD scale z: z, or less when n cards would not fit in
+    // avail_h screen pixels (the room between the top bar and the minimap).
+    static float column_scale(int n, float avail_h, float z);
+
     Squad* sq;
     GameSim* sim;
     bool open = false;

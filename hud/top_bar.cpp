@@ -317,6 +317,13 @@ void TopBar::draw_counters(engine::Canvas& c) {
     _regions.push_back({Rect2(px, WING_Y, 14 + 36 + 9 + _prot_w, WING_H), "معترضان"});
 }
 
+float TopBar::caption_size(std::string_view text) {
+    const float w = HudText::width(HudStyle::font(), 8, text);
+    if (w <= CAPTION_W) return 8.0f;
+    // Whole sizes, so the text cache keeps few layouts; 5 is the smallest still readable.
+    return std::max(5.0f, std::floor(8.0f * CAPTION_W / w));
+}
+
 void TopBar::draw_dial(engine::Canvas& c) {
     const glm::vec2 cc(_left_w + 36, 46);
     const double left = sim->time_left();
@@ -338,7 +345,8 @@ void TopBar::draw_dial(engine::Canvas& c) {
     const float base = cc.y + (t.ascent() - t.descent()) * 0.5f;
     HudText::draw(c, nf, 19, txt, cc.x - 46, base + 1, 92, HAlign::Center, glm::vec4(0, 0, 0, 0.35f * col.a));
     HudText::draw(c, nf, 19, txt, cc.x - 46, base, 92, HAlign::Center, col);
-    HudText::draw(c, HudStyle::font(), 8, Tr::t("نیروی کمکی"), cc.x - 46, base + 13, 92, HAlign::Center, LABEL);
+    const std::string cap = Tr::t("نیروی کمکی");
+    HudText::draw(c, HudStyle::font(), caption_size(cap), cap, cc.x - 46, base + 13, 92, HAlign::Center, LABEL);
     _regions.push_back({Rect2(_left_w - 10, 0, CORE, CORE), "تا رسیدن نیروی کمکی دوام بیاورید"});
 }
 

@@ -55,6 +55,9 @@ class TopBar : public engine::Control {
     // Threat level 1..4 and the texts the bar shows, for tests.
     int threat_level() const;
     static std::string clock_text(double left);
+    // The dial's caption stays inside the ring: its size, 8 or smaller for a wide text.
+    static constexpr float CAPTION_W = 52.0f;  // the ring's inner width at the caption's height
+    static float caption_size(std::string_view text);
     static glm::vec4 scale_color(const std::vector<std::pair<float, glm::vec4>>& stops, float t);
 
   protected:

@@ -1,6 +1,9 @@
 #include "engine/ui/scroll_container.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/ui/style_box.h"
 
 namespace zk::engine {
 
@@ -80,20 +83,31 @@ void ScrollContainer::_sort() {
     place_content();
 }
 
+Rect2 ScrollContainer::v_grabber_rect() const {
+    if (!v_bar_visible() || _content_size.y <= 0.0f) return Rect2();
+    const glm::vec2 sz = size(), ms = max_scroll();
+    const float bw = bar_width();
+    const float h = std::min(sz.y, sz.y * sz.y / _content_size.y);
+    const float y = ms.y > 0.0f ? (sz.y - h) * _scroll.y / ms.y : 0.0f;
+    return Rect2(is_rtl() ? 0.0f : sz.x - bw, y, bw, h);
+}
+
 void ScrollContainer::_draw_over(Canvas& c) {
     const glm::vec4 col(1.0f, 1.0f, 1.0f, 0.25f);
+    const std::shared_ptr<StyleBox> grab = get_stylebox("grabber"), track = get_stylebox("scroll");
+    auto bar = [&](const Rect2& tr, const Rect2& g) {
+        if (track) track->draw(c, tr);
+        if (grab) grab->draw(c, g);
+        else c.draw_rect(g, col);
+    };
     const glm::vec2 sz = size(), ms = max_scroll();
-    if (v_bar_visible() && _content_size.y > 0.0f) {
-        const float h = sz.y * sz.y / _content_size.y;
-        const float y = ms.y > 0.0f ? (sz.y - h) * _scroll.y / ms.y : 0.0f;
-        const float x = is_rtl() ? 0.0f : sz.x - BAR;
-        c.draw_rect(Rect2(x, y, BAR, h), col);
-    }
+    const float bw = bar_width();
+    if (const Rect2 g = v_grabber_rect(); g.size.y > 0.0f) bar(Rect2(g.pos.x, 0.0f, bw, sz.y), g);
     if (h_bar_visible() && _content_size.x > 0.0f) {
-        const float w = sz.x * sz.x / _content_size.x;
+        const float w = std::min(sz.x, sz.x * sz.x / _content_size.x);
         const float t = ms.x > 0.0f ? _scroll.x / ms.x : 0.0f;
         const float x = is_rtl() ? (sz.x - w) * (1.0f - t) : (sz.x - w) * t;
-        c.draw_rect(Rect2(x, sz.y - BAR, w, BAR), col);
+        bar(Rect2(0.0f, sz.y - bw, sz.x, bw), Rect2(x, sz.y - bw, w, bw));
     }
 }
 

@@ -7,6 +7,8 @@
 // - The content fills the view along an axis when it is flagged fill and smaller than the view.
 // - Offsets are pixels from the reading start: in RTL horizontal offset 0 shows the right end.
 //   Setting an offset clamps it to the scrollable range.
+// - Bars: the theme's "grabber" style box (none: a plain translucent white bar) over its
+//   "scroll" track (none: no track), "bar_width" pixels thick (BAR when unset).
 #include "engine/ui/container.h"
 
 namespace zk::engine {
@@ -28,7 +30,10 @@ public:
     Control* content() const;
     bool h_bar_visible() const;
     bool v_bar_visible() const;
-    static constexpr float BAR = 6.0f;    ///< bar thickness
+    static constexpr float BAR = 6.0f;    ///< bar thickness when the theme gives no "bar_width"
+    float bar_width() const { return get_constant("bar_width", BAR); }
+    // The vertical bar's grabber in local coordinates (empty while the bar is hidden).
+    Rect2 v_grabber_rect() const;
     static constexpr float WHEEL = 40.0f; ///< pixels per wheel step
 
     glm::vec2 get_minimum_size() const override;

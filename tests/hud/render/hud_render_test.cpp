@@ -194,6 +194,17 @@ TEST_F(HudRender, OperationsPanelAndIdentificationFeed) {
     }
     EXPECT_GE(seen, 2) << "the panel shows its rows";
     EXPECT_TRUE(teal) << "a ready operation rings teal";
+
+    // The list's scroll grabber: 5 px of solid "#2a363b" at the list's right edge, the panel's
+    // own fill just left of it.
+    const engine::Rect2 g = hud->ops_scroll->v_grabber_rect();
+    ASSERT_GT(g.size.y, 0.0f);
+    const glm::mat3 t = hud->ops_scroll->global_transform();
+    const glm::vec2 mid(t * glm::vec3(g.pos + g.size * 0.5f, 1.0f)), beside(t * glm::vec3(g.pos.x - 2.0f, g.pos.y + g.size.y * 0.5f, 1.0f));
+    auto px = [&](glm::vec2 p) { return img.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
+    auto close = [](glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.06f; };
+    EXPECT_TRUE(close(px(mid), hex("#2a363b"))) << px(mid).r << " " << px(mid).g << " " << px(mid).b;
+    EXPECT_FALSE(close(px(beside), hex("#2a363b")));
 }
 
 }  // namespace
