@@ -202,9 +202,9 @@ TEST_F(HudRender, OperationsPanelAndIdentificationFeed) {
     const glm::mat3 t = hud->ops_scroll->global_transform();
     const glm::vec2 mid(t * glm::vec3(g.pos + g.size * 0.5f, 1.0f)), beside(t * glm::vec3(g.pos.x - 2.0f, g.pos.y + g.size.y * 0.5f, 1.0f));
     auto px = [&](glm::vec2 p) { return img.get_pixel(static_cast<int>(p.x), static_cast<int>(p.y)); };
-    auto close = [](glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.06f; };
-    EXPECT_TRUE(close(px(mid), hex("#2a363b"))) << px(mid).r << " " << px(mid).g << " " << px(mid).b;
-    EXPECT_FALSE(close(px(beside), hex("#2a363b")));
+    auto same = [](glm::vec4 a, glm::vec4 b) { return glm::length(glm::vec3(a) - glm::vec3(b)) < 0.06f; };
+    EXPECT_TRUE(same(px(mid), hex("#2a363b"))) << px(mid).r << " " << px(mid).g << " " << px(mid).b;
+    EXPECT_FALSE(same(px(beside), hex("#2a363b")));
 }
 
 }  // namespace
