@@ -14,9 +14,12 @@ set(ZK_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs under ctest")
 set(zk_fuzz_bins)
 set(ZK_FUZZ_SOURCES_kit_reader ${CMAKE_SOURCE_DIR}/world/kit_mesh.cpp)
 set(ZK_FUZZ_SOURCES_auto_script ${CMAKE_SOURCE_DIR}/sim/auto_script.cpp)
+file(GLOB zk_fuzz_scene ${CMAKE_SOURCE_DIR}/engine/scene/*.cpp)
+set(ZK_FUZZ_SOURCES_save_loader ${CMAKE_SOURCE_DIR}/services/save.cpp ${CMAKE_SOURCE_DIR}/services/service_lookup.cpp
+    ${CMAKE_SOURCE_DIR}/engine/core/args.cpp ${zk_fuzz_scene})
 # The generated kit pieces seed the kit reader (they exist once the build has made them).
 set(ZK_FUZZ_SEEDS_kit_reader ${CMAKE_BINARY_DIR}/assets/gen/world/kit)
-foreach(name json_reader config_reader kit_reader auto_script)
+foreach(name json_reader config_reader kit_reader auto_script save_loader)
   set(bin ${CMAKE_BINARY_DIR}/fuzz/${name}_fuzz)
   set(extra ${ZK_FUZZ_SOURCES_${name}})
   add_custom_command(
