@@ -170,10 +170,10 @@ void draw(Raster& r, const CrowdKindData& k, const Person& p, const Cam& cam, co
                     if (n.z < 0.0f && glm::dot(n, glm::vec3(0, 0, 1)) < -0.2f) n = -n;
                     const float diff = std::max(0.0f, glm::dot(n, key));
                     const float back = std::pow(std::max(0.0f, glm::dot(n, rim)), 2.0f);
-                    const float spec = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(key + glm::vec3(0, 0, 1)))),
+                    const float shine = std::pow(std::max(0.0f, glm::dot(n, glm::normalize(key + glm::vec3(0, 0, 1)))),
                                                 8.0f + 40.0f * (1.0f - t1.x)) * (1.0f - t1.x) * 0.5f;
                     r.depth[pi] = z;
-                    r.color[pi] = col3 * (0.22f + 1.1f * diff) + glm::vec3(0.25f, 0.55f, 0.6f) * back * 0.6f + glm::vec3(spec);
+                    r.color[pi] = col3 * (0.22f + 1.1f * diff) + glm::vec3(0.25f, 0.55f, 0.6f) * back * 0.6f + glm::vec3(shine);
                     r.cover[pi] = 1.0f;
                 }
         }
