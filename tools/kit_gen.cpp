@@ -10,6 +10,7 @@
 
 #include "engine/core/json.h"
 #include "engine/core/user_files.h"
+#include "tools/out_arg.h"
 #include "engine/gfx/image.h"
 #include "world/kit_mesh.h"
 #include "world/kit_tables.h"
@@ -456,11 +457,7 @@ bool write_sprites(const std::string& out, std::string& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    for (int i = 1; i < argc; i++) {
-        const std::string_view a = argv[i];
-        if (a.substr(0, 6) == "--out=") out = std::string(a.substr(6));
-    }
+    const std::string out = zk::tools::out_arg(argc, argv);
     if (out.empty()) {
         std::fprintf(stderr, "usage: kit_gen --out=<world content folder>\n");
         return 2;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/user_files.h"
+#include "tools/out_arg.h"
 #include "engine/gfx/image.h"
 
 namespace {
@@ -63,11 +64,7 @@ std::vector<double> channel(int cells, uint32_t seed, double sd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string out;
-    for (int i = 1; i < argc; i++) {
-        const std::string_view a = argv[i];
-        if (a.substr(0, 6) == "--out=") out = std::string(a.substr(6));
-    }
+    const std::string out = zk::tools::out_arg(argc, argv);
     if (out.empty()) {
         std::fprintf(stderr, "usage: noise_gen --out=<world content folder>\n");
         return 2;
