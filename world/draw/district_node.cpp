@@ -6,6 +6,7 @@
 
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/view_3d.h"
+#include "engine/res/resources.h"
 #include "world/draw/street_fires.h"
 
 namespace zk {
@@ -157,6 +158,19 @@ void DistrictNode::set_time(const std::string& preset) {
         sky_mat->set_param("windows_lit", L.int_night);
         sky_mat->set_param("facade_color", L.facade);
         sky_mat->set_param("env_i", L.env_i);
+        sky_mat->set_param("room_k", 1.0f);
+    }
+    // The street around: drawn by the sky, mirrored by the glass (which has no facade tint of
+    // its own).
+    const std::shared_ptr<engine::Texture>& room = room_texture();
+    std::vector<engine::ShaderMaterial*> room_mats;
+    if (sky_mat) room_mats.push_back(sky_mat.get());
+    if (auto g = city_mats.find("glass"); g != city_mats.end()) room_mats.push_back(g->second.get());
+    for (engine::ShaderMaterial* m : room_mats) {
+        if (room) m->set_param("room_tex", room);
+        m->set_param("has_room", room != nullptr);
+        m->set_param("room_k", 1.0f);
+        m->set_param("facade_color", L.facade);
     }
     if (env) {
         env->ambient_color = L.ambient;
@@ -199,6 +213,17 @@ void DistrictNode::set_rain(const std::string& kind) {
     if (pool_mat) pool_mat->set_param("wet_boost", _d.rain_on() ? 1.0f : 0.0f);
     if (water_mat) water_mat->set_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     if (streak_mat) streak_mat->set_param("opacity", 0.16f);
+}
+
+const std::shared_ptr<engine::Texture>& DistrictNode::room_texture() {
+    if (!_room_looked) {
+        _room_looked = true;
+        // Asked for only when present: the picture is optional, its absence is no fault.
+        if (engine::Resources::exists(ROOM_ENV))
+            if (auto img = engine::Resources::image(ROOM_ENV); img && !img->empty())
+                _room_tex = engine::Texture::from_image(*img, {engine::TextureFilter::Linear, true, true});
+    }
+    return _room_tex;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -106,6 +106,11 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     std::shared_ptr<engine::Environment> env;
     // The sky drawn behind the district (its colours follow the light preset).
     std::shared_ptr<engine::ShaderMaterial> sky_mat;
+    // The room environment picture: the street the sky draws around the district and the glass
+    // reflects. Without it the sky and the glass keep their own colours.
+    static constexpr const char* ROOM_ENV = "assets/gen/world/room_env.res";
+    // Its texture, made on the first call when the package has the picture; null without it.
+    const std::shared_ptr<engine::Texture>& room_texture();
     // The harbour's water material (harbour only).
     std::shared_ptr<engine::ShaderMaterial> water_mat;
     // The noise image as a texture (city materials, water, puddle bake) and the wet grid's.
@@ -156,6 +161,8 @@ class DistrictNode : public engine::Node, public CityMaterialSink {
     glm::vec2 _wind{0.0f};
     bool _in_world = false;
     bool _pud_shown = false;  // pud_rect handed to the city materials
+    std::shared_ptr<engine::Texture> _room_tex;
+    bool _room_looked = false;  // the package was asked for the room environment
 };
 
 }  // namespace zk

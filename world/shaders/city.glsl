@@ -23,6 +23,9 @@ uniform float tex_k;                // 1 with the texture arrays, 0 for the plai
 uniform sampler2D rooms_tex;        // glass: 4 x 2 rooms in one-point perspective
 uniform sampler2D shops_tex;        // glass: 4 x 2 shops, for the ground floor
 uniform float int_k;                // 1 with the interior pictures
+#ifdef CITY_GLASS
+#include "world/shaders/room_env.glsl"
+#endif
 
 // Wetness: timed splash patches (x, z, radius, life left 0..1), the water cannon's wet grid
 // (1 m cells over cannon_rect: origin x, z, cells across, cells deep), the baked puddle
@@ -203,7 +206,22 @@ void main() {
     // Windows: sky reflection by day, a share of lit rooms by night.
     vec3 v = normalize(zk_camera_pos - v_pos);
     float fres = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-    albedo = mix(albedo * 0.5, puddle_sky * 1.6 + vec3(0.1), 0.35 + 0.5 * fres);
+    vec3 mirror = puddle_sky * 1.6 + vec3(0.1);
+    vec3 side = cross(vec3(0.0, 1.0, 0.0), n);
+    if (has_room && dot(side, side) > 0.25) {
+        // The house fronts across the street, 20 m away, mirrored with their parallax: by day
+        // the houses, at night their lit windows. The view comes from above, where a true mirror
+        // would show only asphalt; the ray is taken nearly level so the glass shows the houses.
+        side = normalize(side);
+        vec3 rd = reflect(-v, n);
+        float run = 20.0 / max(dot(rd, n), 0.25);
+        vec2 uv = room_front_uv(dot(v_pos, side) + dot(rd, side) * run, v_pos.y + (rd.y * 0.3 + 0.12) * run);
+        vec2 gx = dFdx(uv), gy = dFdy(uv);
+        vec4 street = room_day(uv, gx, gy);
+        mirror = mix(mirror, zk_to_linear(street.rgb), street.a);
+        emit += zk_to_linear(room_night(uv, gx, gy)) * int_night * street.a * (0.2 + 0.5 * fres);
+    }
+    albedo = mix(albedo * 0.5, mirror, 0.35 + 0.5 * fres);
     rough = 0.15;
     vec2 cell = floor(vec2(v_pos.x + v_pos.z, v_pos.y) / vec2(3.6, 3.1));
     float lit = step(hash12(cell + float(bid) * 7.0), 0.25 + 0.45 * int_night);

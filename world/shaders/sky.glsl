@@ -1,6 +1,8 @@
 // The battle's sky behind everything: a gradient from the horizon to the zenith, a warm band on
 // the horizon, the ground colour below it and, by day, the sun's disc and glow. Drawn at the
-// background energy, so after exposure it shows its own colours.
+// background energy, so after exposure it shows its own colours. With the room environment the
+// street around (houses, shop fronts, at night their lit windows) stands in front of it.
+#include "world/shaders/room_env.glsl"
 uniform mat4 zk_inv_view_proj;
 uniform vec3 top_color;
 uniform vec3 bottom_color;
@@ -10,6 +12,7 @@ uniform vec3 sun_color;
 uniform vec3 sun_dir;       // toward the sun
 uniform float sun_glow;     // 0 at night
 uniform float bg_scale;
+uniform float windows_lit;  // how strongly the street's lights show, 0 by day
 
 #ifdef ZK_FRAGMENT
 void main() {
@@ -24,6 +27,11 @@ void main() {
     if (sun_glow > 0.0) {
         float s = max(dot(dir, normalize(sun_dir)), 0.0);
         col += sun_color * sun_glow * (pow(s, 900.0) * 6.0 + pow(s, 24.0) * 0.25) * step(-0.02, e);
+    }
+    if (has_room) {
+        vec2 uv = room_dir_uv(dir);
+        vec4 street = room_day(uv, vec2(0.0), vec2(0.0));
+        col = mix(col, street.rgb, street.a) + room_night(uv, vec2(0.0), vec2(0.0)) * windows_lit * street.a;
     }
     zk_frag = vec4(zk_to_linear(col) * bg_scale, 1.0);
 }
