@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/res/resources.h"
@@ -23,6 +24,7 @@ namespace {
 
 struct PicturesTest : test::ScreenTest {
     std::unique_ptr<test::MissingPictures> pictures;
+    std::set<std::string> shown_cards;  // the splash cards the walk went through
 
     void SetUp() override {
         pictures = std::make_unique<test::MissingPictures>();
@@ -65,6 +67,12 @@ struct PicturesTest : test::ScreenTest {
         for (const char* mode : {"boot", "deploy"}) {
             auto* s = tree->root()->emplace_child<Splash>(mode, "scenes/none");
             frames(30);
+            // The cast takes turns every few seconds: the splash's own clock runs through its
+            // whole queue, so every portrait and vehicle picture is asked for.
+            for (int guard = 0; guard < 64 && s->cards_shown() < static_cast<int>(s->queue().size()); ++guard) {
+                s->frame(1.0);
+                if (s->card_row()) shown_cards.insert(std::string(s->card_row()->img));
+            }
             s->queue_free();
         }
         auto i = std::make_unique<Intro>();
@@ -85,8 +93,10 @@ struct PicturesTest : test::ScreenTest {
 TEST_F(PicturesTest, NoScreenMissesAPictureOfTheStandInTable) {
     for (const char* lang : {"fa", "en"}) walk(lang);
     pictures->expect_none_drawn();
-    // The walk reached the pictures it is meant to check.
+    // The walk reached the pictures it is meant to check: every cast and unit card included.
     EXPECT_TRUE(engine::Resources::exists("assets/ui/armory/frame.webp"));
+    for (const CastRow& r : MetaData::SP_CAST) EXPECT_TRUE(shown_cards.count(std::string(r.img))) << r.img;
+    for (const CastRow& r : MetaData::SP_UNITS) EXPECT_TRUE(shown_cards.count(std::string(r.img))) << r.img;
 }
 
 }  // namespace
