@@ -61,34 +61,39 @@ void BM_StepFourTimesCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// Median tick of stage 14 at 1x, 4x and 16x its crowd cap. Argument 0: constant density (the
+// Tick cost of stage 14 at 1x, 4x and 16x its crowd cap. Argument 0: constant density (the
 // fill radius grows with the square root of the crowd); 1: packed (every crowd in the same 10 m).
-// Prints each median and the ratios 4x/1x and 16x/1x; linear cost gives 4 and 16.
+// Separation runs on even ticks only, so a tick is measured as half of an even and odd pair: the
+// median of 300 pairs after the two settling seconds. The sizes take turns over three rounds and
+// each keeps its best median, so a busy machine in one round does not skew the ratios. Prints
+// each figure and the ratios 4x/1x and 16x/1x; linear cost gives 4 and 16.
 void BM_CrowdScaling(benchmark::State& state) {
     const bool packed = state.range(0) != 0;
     constexpr int MULS[3] = {1, 4, 16};
-    constexpr int TICKS = 600;
-    double med[3] = {0.0, 0.0, 0.0};
+    constexpr int ROUNDS = 3, PAIRS = 300;
+    double best[3] = {1e30, 1e30, 1e30};
     for (auto _ : state) {
-        for (int m = 0; m < 3; ++m) {
-            FullBattle b(14, MULS[m], packed ? 10.0 : 10.0 * std::sqrt(static_cast<double>(MULS[m])));
-            std::vector<double> us;
-            us.reserve(TICKS);
-            for (int t = 0; t < TICKS; ++t) {
-                const auto a = std::chrono::steady_clock::now();
-                b.sim.step(GC::DT);
-                const auto e = std::chrono::steady_clock::now();
-                us.push_back(std::chrono::duration<double, std::micro>(e - a).count());
+        for (int round = 0; round < ROUNDS; ++round)
+            for (int m = 0; m < 3; ++m) {
+                FullBattle b(14, MULS[m], packed ? 10.0 : 10.0 * std::sqrt(static_cast<double>(MULS[m])));
+                std::vector<double> us;
+                us.reserve(PAIRS);
+                for (int t = 0; t < PAIRS; ++t) {
+                    const auto a = std::chrono::steady_clock::now();
+                    b.sim.step(GC::DT);
+                    b.sim.step(GC::DT);
+                    const auto e = std::chrono::steady_clock::now();
+                    us.push_back(0.5 * std::chrono::duration<double, std::micro>(e - a).count());
+                }
+                std::nth_element(us.begin(), us.begin() + PAIRS / 2, us.end());
+                best[m] = std::min(best[m], us[PAIRS / 2]);
             }
-            std::nth_element(us.begin(), us.begin() + TICKS / 2, us.end());
-            med[m] = us[TICKS / 2];
-        }
     }
-    state.counters["x1_us"] = med[0];
-    state.counters["x4_us"] = med[1];
-    state.counters["x16_us"] = med[2];
-    state.counters["r4"] = med[1] / med[0];
-    state.counters["r16"] = med[2] / med[0];
+    state.counters["x1_us"] = best[0];
+    state.counters["x4_us"] = best[1];
+    state.counters["x16_us"] = best[2];
+    state.counters["r4"] = best[1] / best[0];
+    state.counters["r16"] = best[2] / best[0];
 }
 BENCHMARK(BM_CrowdScaling)->ArgName("packed")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
