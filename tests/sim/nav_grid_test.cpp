@@ -157,6 +157,22 @@ TEST(NavGrid, UnsetAndNaNPointsAreSafe) {
     EXPECT_EQ(h.query(1, 1, INF), 2);  // only the infinite entries: NaN never matches
 }
 
+// The index's cell look-up agrees with the clamped floor everywhere: negative fractions land in
+// the first cell, the last cell takes everything from its start on, NaN the first.
+TEST(SpatialHash, CellLookUpIsTheClampedFloor) {
+    SpatialHash h;
+    h.setup(GroundRect{-10, 4, 20, 20}, 2.0, 4);
+    const double last = (h.w - 1) * 2.0;  // start of the last column, from the origin
+    const double offsets[] = {-1e300, -INF, -2.5, -0.5, -1e-12, -0.0, 0.0, 1e-12, 1.999, 2.0 - 1e-12, 2.0,
+                              7.0, last - 1e-9, last, last + 1.5, 1e300, INF, NAN};
+    for (double off : offsets) {
+        const double f = std::floor(off * 0.5);
+        const int want = !(f >= 0.0) ? 0 : f >= h.w - 1 ? h.w - 1 : static_cast<int>(f);
+        EXPECT_EQ(h.cell_x(h.x0 + off), want) << off;
+        EXPECT_EQ(h.cell_z(h.z0 + off), std::min(want, h.h - 1)) << off;
+    }
+}
+
 TEST(NavGrid, LinesAndSnapping) {
     NavGrid g = small_grid();
     g.add_box(10, 10, 1, 5);
