@@ -61,34 +61,57 @@ void BM_StepFourTimesCrowd(benchmark::State& state) {
 }
 BENCHMARK(BM_StepFourTimesCrowd)->Arg(1)->Arg(14)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// Median tick of stage 14 at 1x, 4x and 16x its crowd cap. Argument 0: constant density (the
+// Mean number of other standing bodies closer than the separation distance, per standing body:
+// the pushes each body takes part in grow with it, so a packed crowd costs more per body.
+double overlapping_neighbours(const GameSim& sim) {
+    std::vector<V2> p;
+    for (const zk::Agent* a : sim.agents)
+        if (a->standing()) p.push_back(a->pos);
+    long pairs = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        for (size_t j = i + 1; j < p.size(); ++j)
+            if (zk::distance_sq(p[i], p[j]) < GC::SEP_D * GC::SEP_D) ++pairs;
+    return p.empty() ? 0.0 : 2.0 * static_cast<double>(pairs) / static_cast<double>(p.size());
+}
+
+// Tick cost of stage 14 at 1x, 4x and 16x its crowd cap. Argument 0: constant density (the
 // fill radius grows with the square root of the crowd); 1: packed (every crowd in the same 10 m).
-// Prints each median and the ratios 4x/1x and 16x/1x; linear cost gives 4 and 16.
+// Separation runs on even ticks only, so a tick is measured as half of an even and odd pair: the
+// median of 300 pairs after the two settling seconds. The sizes take turns over three rounds and
+// each keeps its best median, so a busy machine in one round does not skew the ratios. Prints
+// each figure, the ratios 4x/1x and 16x/1x (linear cost gives 4 and 16) and, as nearN, the
+// overlapping neighbours per body midway through the measure.
 void BM_CrowdScaling(benchmark::State& state) {
     const bool packed = state.range(0) != 0;
     constexpr int MULS[3] = {1, 4, 16};
-    constexpr int TICKS = 600;
-    double med[3] = {0.0, 0.0, 0.0};
+    constexpr int ROUNDS = 3, PAIRS = 300;
+    double best[3] = {1e30, 1e30, 1e30}, near[3] = {0.0, 0.0, 0.0};
     for (auto _ : state) {
-        for (int m = 0; m < 3; ++m) {
-            FullBattle b(14, MULS[m], packed ? 10.0 : 10.0 * std::sqrt(static_cast<double>(MULS[m])));
-            std::vector<double> us;
-            us.reserve(TICKS);
-            for (int t = 0; t < TICKS; ++t) {
-                const auto a = std::chrono::steady_clock::now();
-                b.sim.step(GC::DT);
-                const auto e = std::chrono::steady_clock::now();
-                us.push_back(std::chrono::duration<double, std::micro>(e - a).count());
+        for (int round = 0; round < ROUNDS; ++round)
+            for (int m = 0; m < 3; ++m) {
+                FullBattle b(14, MULS[m], packed ? 10.0 : 10.0 * std::sqrt(static_cast<double>(MULS[m])));
+                std::vector<double> us;
+                us.reserve(PAIRS);
+                for (int t = 0; t < PAIRS; ++t) {
+                    if (round == 0 && t == PAIRS / 2) near[m] = overlapping_neighbours(b.sim);
+                    const auto a = std::chrono::steady_clock::now();
+                    b.sim.step(GC::DT);
+                    b.sim.step(GC::DT);
+                    const auto e = std::chrono::steady_clock::now();
+                    us.push_back(0.5 * std::chrono::duration<double, std::micro>(e - a).count());
+                }
+                std::nth_element(us.begin(), us.begin() + PAIRS / 2, us.end());
+                best[m] = std::min(best[m], us[PAIRS / 2]);
             }
-            std::nth_element(us.begin(), us.begin() + TICKS / 2, us.end());
-            med[m] = us[TICKS / 2];
-        }
     }
-    state.counters["x1_us"] = med[0];
-    state.counters["x4_us"] = med[1];
-    state.counters["x16_us"] = med[2];
-    state.counters["r4"] = med[1] / med[0];
-    state.counters["r16"] = med[2] / med[0];
+    state.counters["x1_us"] = best[0];
+    state.counters["x4_us"] = best[1];
+    state.counters["x16_us"] = best[2];
+    state.counters["r4"] = best[1] / best[0];
+    state.counters["r16"] = best[2] / best[0];
+    state.counters["near1"] = near[0];
+    state.counters["near4"] = near[1];
+    state.counters["near16"] = near[2];
 }
 BENCHMARK(BM_CrowdScaling)->ArgName("packed")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

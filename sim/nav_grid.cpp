@@ -13,6 +13,7 @@ constexpr size_t CACHE_MAX = 700;
 constexpr int PULL_LOOKAHEAD = 48;     // string pulling looks at most 48 cells ahead
 constexpr double WIDE_GAP_MAX = 30.0;  // cells (15 m) between a partial wide path and its goal
 constexpr int64_t MAX_SAMPLES = 1 << 20;
+constexpr double CLEAR_MARGIN = 0.01;  // m, covers the rounding of the box tests
 
 // floor((v - origin) / cell), clamped into [0, n); NaN lands in cell 0.
 int clamp_cell(double v, double origin, double cell, int n) {
@@ -44,6 +45,7 @@ void NavGrid::setup(const GroundRect& bounds) {
     solid.assign(n, 0);
     wsolid.assign(n, 0);
     near_w.assign(n, 0);
+    clear.assign(n, 0);
     walk.setup(gw, gh);
     wide.setup(gw, gh);
     const double bwid = std::isfinite(bounds.w) ? std::max(bounds.w, 0.0) : 0.0;
@@ -117,9 +119,27 @@ void NavGrid::rebuild() {
         for (int j = j0; j <= j1; ++j)
             for (int k = k0; k <= k1; ++k) buckets[static_cast<size_t>(j * bw + k)].push_back(i);
     }
+    mark_clear();
     rasterise(false);
     walk.prepare();
     wide_ready = false;
+}
+
+// A cell stays clear unless the bounding rectangle of some box, grown by its padding, CLEAR_R and
+// a margin, touches it: every point resolve_boxes would move lies in such a rectangle.
+void NavGrid::mark_clear() {
+    std::fill(clear.begin(), clear.end(), uint8_t{1});
+    for (int i = 0; i < count(); ++i) {
+        const size_t u = static_cast<size_t>(i);
+        const double r = CLEAR_R + CLEAR_MARGIN + ((ob_fl[u] & FL_BUILDING) ? WALL_PAD : 0.0);
+        const double hx = ob_hx[u] + r, hz = ob_hz[u] + r;
+        const double c = ob_c[u], s = ob_s[u], cx = ob_cx[u], cz = ob_cz[u];
+        const double ex = std::abs(hx * c) + std::abs(hz * s) + CLEAR_MARGIN;
+        const double ez = std::abs(hx * s) + std::abs(hz * c) + CLEAR_MARGIN;
+        const int k0 = clamp_cell(cx - ex, x0, CELL, gw), k1 = clamp_cell(cx + ex, x0, CELL, gw);
+        const int j0 = clamp_cell(cz - ez, z0, CELL, gh), j1 = clamp_cell(cz + ez, z0, CELL, gh);
+        for (int j = j0; j <= j1; ++j) std::fill_n(clear.begin() + j * gw + k0, k1 - k0 + 1, uint8_t{0});
+    }
 }
 
 void NavGrid::rasterise(bool wide_grid) {
@@ -261,7 +281,7 @@ bool NavGrid::push_out(V2& p, double cx, double cz, double hx, double hz, double
     return true;
 }
 
-V2 NavGrid::resolve(V2 p, double r, V2 prev) {
+V2 NavGrid::resolve_boxes(V2 p, double r, V2 prev) {
     last_normal = V2(0.0, 0.0);
     if (!finite(p)) return p;
     const bool swept = finite(prev) && distance_sq(prev, p) <= 9.0;

@@ -27,6 +27,7 @@ public:
     static constexpr int R2 = 4;                 // proximity rings around wide-solid cells
     static constexpr int FL_BUILDING = 1;
     static constexpr int FL_THIN = 4;            // the larger half extent is under 0.2 m
+    static constexpr double CLEAR_R = 0.3;       // largest body radius the clear cells answer for
 
     struct Cell {
         int k = 0, j = 0;
@@ -45,7 +46,20 @@ public:
     int cell_index(Cell c) const { return c.j * gw + c.k; }
 
     bool blocked(double x, double z, double r = 0.05) const;
-    V2 resolve(V2 p, double r, V2 prev);         // sets last_normal
+    // Pushes p (a body of radius r that stood at prev) out of every box; sets last_normal.
+    V2 resolve(V2 p, double r, V2 prev) {
+        if (!clear_at(p, r)) return resolve_boxes(p, r, prev);
+        last_normal = V2(0.0, 0.0);
+        return p;
+    }
+    // True when no box (the truck's included) can move a body of radius r at p: most bodies
+    // stand in the open, and this spares them the box tests.
+    bool clear_at(V2 p, double r) const {
+        if (_dirty || truck_on || !(r <= CLEAR_R)) return false;
+        const double fk = (p.x - x0) * (1.0 / CELL), fj = (p.y - z0) * (1.0 / CELL);
+        if (!(fk >= 0.0 && fk < gw && fj >= 0.0 && fj < gh)) return false;
+        return clear[static_cast<size_t>(static_cast<int>(fj) * gw + static_cast<int>(fk))] != 0;
+    }
     bool solid_at(V2 p) const;
     bool wide_free_at(V2 p) const;
     // Region label of the wide cell under p (-1 when wide-solid or outside), and the label of the
@@ -62,6 +76,9 @@ public:
     double x0 = 0.0, z0 = 0.0;
     int gw = 4, gh = 4;
     std::vector<uint8_t> solid, wsolid, near_w;
+    // Per walking cell: 1 when no box, grown by its padding and CLEAR_R, reaches into the cell
+    // (as of the last rebuild).
+    std::vector<uint8_t> clear;
     engine::GridAStar walk, wide;
 
     // Obstacle boxes, parallel arrays in insertion order
@@ -86,6 +103,8 @@ public:
 private:
     void rebuild();
     void rasterise(bool wide_grid);
+    void mark_clear();
+    V2 resolve_boxes(V2 p, double r, V2 prev);
     void build_wide();
     int snap_cell(V2 p, bool wide_grid, bool memo);
     bool wide_line(V2 a, V2 b) const;

@@ -36,8 +36,9 @@ public:
 
 private:
     // floor((v - origin) / cell) clamped into [0, n); NaN lands in cell 0, infinities on the borders.
+    // Truncation equals the floor wherever the result is not clamped, so no floor is taken.
     int clamp_cell(double v, double origin, int n) const {
-        const double f = std::floor((v - origin) * _inv_cell);
+        const double f = (v - origin) * _inv_cell;
         if (!(f >= 0.0)) return 0;
         if (f >= n - 1) return n - 1;
         return static_cast<int>(f);

@@ -89,6 +89,47 @@ TEST(NavGrid, PushOutChoosesTheFaceItCameFrom) {
     EXPECT_NEAR(p.y, 7.5, 1e-9);
 }
 
+// resolve leaves a body in a clear cell where it is without testing the boxes: no box may hold
+// such a point, for any radius up to CLEAR_R, however the box is turned or padded.
+TEST(NavGrid, ClearCellsHoldNoPointTheBoxesWouldMove) {
+    NavGrid g = small_grid();
+    g.add_box(5, 5, 2, 1, 0.0, true);     // building: padded
+    g.add_box(14, 6, 1.5, 0.5, 0.5);      // turned
+    g.add_box(10, 14, 0.15, 0.15);        // thin post
+    g.add_box(16, 16, 3, 1, -1.1, true);  // turned building reaching past the border
+    EXPECT_FALSE(g.clear_at(V2(1, 19), 0.28));  // boxes changed: not until the rebuild
+    g.refresh();
+    const double radii[] = {0.0, 0.2, 0.28, NavGrid::CLEAR_R};
+    int clear_points = 0, points = 0;
+    for (double x = 0.013; x < 20.0; x += 0.05)
+        for (double z = 0.007; z < 20.0; z += 0.05) {
+            ++points;
+            if (!g.clear_at(V2(x, z), 0.28)) continue;
+            ++clear_points;
+            for (double r : radii) ASSERT_FALSE(g.blocked(x, z, r)) << x << ", " << z << " r " << r;
+        }
+    EXPECT_GT(clear_points, points / 2);
+    // Just inside a padded face the boxes push; a step beyond it the cell is clear. Larger
+    // bodies, points off the grid and a truck on the street always take the box tests.
+    const double face = 5 + 2 + NavGrid::WALL_PAD + NavGrid::CLEAR_R;
+    EXPECT_TRUE(g.blocked(face - 1e-9, 5, NavGrid::CLEAR_R));
+    EXPECT_FALSE(g.clear_at(V2(face - 1e-9, 5), NavGrid::CLEAR_R));
+    EXPECT_TRUE(g.clear_at(V2(face + 0.6, 5), NavGrid::CLEAR_R));
+    EXPECT_FALSE(g.clear_at(V2(face + 0.6, 5), 0.31));
+    EXPECT_FALSE(g.clear_at(V2(-0.1, 5), 0.0));
+    EXPECT_FALSE(g.clear_at(V2(NAN, 5), 0.0));
+    g.truck_on = true;
+    EXPECT_FALSE(g.clear_at(V2(face + 0.6, 5), 0.0));
+    g.truck_on = false;
+    // A removed box frees its cells at the next rebuild.
+    const V2 inside(5, 5.5);
+    EXPECT_FALSE(g.clear_at(inside, 0.0));
+    g.remove_box(1);
+    g.refresh();
+    EXPECT_TRUE(g.clear_at(inside, 0.28));
+    EXPECT_EQ(g.resolve(inside, 0.28, inside), inside);
+}
+
 TEST(NavGrid, UnsetAndNaNPointsAreSafe) {
     NavGrid g = small_grid();
     g.add_box(10, 10, 2, 2);
@@ -114,6 +155,22 @@ TEST(NavGrid, UnsetAndNaNPointsAreSafe) {
     EXPECT_EQ(h.query(NAN, 1, 5), 0);
     EXPECT_EQ(h.query(1, 1, NAN), 0);
     EXPECT_EQ(h.query(1, 1, INF), 2);  // only the infinite entries: NaN never matches
+}
+
+// The index's cell look-up agrees with the clamped floor everywhere: negative fractions land in
+// the first cell, the last cell takes everything from its start on, NaN the first.
+TEST(SpatialHash, CellLookUpIsTheClampedFloor) {
+    SpatialHash h;
+    h.setup(GroundRect{-10, 4, 20, 20}, 2.0, 4);
+    const double last = (h.w - 1) * 2.0;  // start of the last column, from the origin
+    const double offsets[] = {-1e300, -INF, -2.5, -0.5, -1e-12, -0.0, 0.0, 1e-12, 1.999, 2.0 - 1e-12, 2.0,
+                              7.0, last - 1e-9, last, last + 1.5, 1e300, INF, NAN};
+    for (double off : offsets) {
+        const double f = std::floor(off * 0.5);
+        const int want = !(f >= 0.0) ? 0 : f >= h.w - 1 ? h.w - 1 : static_cast<int>(f);
+        EXPECT_EQ(h.cell_x(h.x0 + off), want) << off;
+        EXPECT_EQ(h.cell_z(h.z0 + off), std::min(want, h.h - 1)) << off;
+    }
 }
 
 TEST(NavGrid, LinesAndSnapping) {
