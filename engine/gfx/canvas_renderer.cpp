@@ -134,6 +134,8 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
         call.vao = _vao;
         call.count = static_cast<int>(b.count);
         call.first = static_cast<int>(b.first);
+        call.pass = target ? DrawPass::Offscreen : DrawPass::Interface;
+        call.tag = DrawTag::Interface;
         call.state.blend = BlendMode::Alpha;
         call.state.depth_test = false;
         call.state.depth_write = false;

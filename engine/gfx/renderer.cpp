@@ -321,6 +321,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
                 it.state.depth_bias = 1.5f;
             }
             it.depth = (md.transparent() ? cdist - inst.sort_offset : dist);
+            it.tag = inst.tag;
             out.push_back(it);
             any = true;
         }
@@ -366,6 +367,8 @@ void Renderer::draw_items(std::vector<Item>& items) {
         c.count = it.count;
         c.instances = it.instances;
         c.state = it.state;
+        c.pass = _pass;
+        c.tag = it.tag;
         _slots.clear();
         _converted.clear();
         _converted.reserve(it.program->uniforms.size());
@@ -512,6 +515,7 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
         pd.layer = c;
         pd.clear_depth = true;
         _dev.begin_pass(pd);
+        if (_pass != DrawPass::Offscreen) _pass = c == 0 ? DrawPass::Cascade0 : DrawPass::Cascade1;
         _casters.clear();
         collect(world, m, cam.position, Mesh::LOD_THRESHOLD, true, cam.cull_mask, _casters);
         draw_items(_casters);
@@ -572,7 +576,10 @@ void Renderer::render(RenderWorld& world, const Camera3D& cam, const ViewDesc& v
     const int h = std::max(1, static_cast<int>(std::lround(oh * std::clamp(scale, 0.25f, 2.0f))));
     const float aspect = static_cast<float>(ow) / static_cast<float>(oh);
     setup_frame_values(world, cam, aspect, w, h);
+    const DrawPass base = view.target == 0 ? DrawPass::Main : DrawPass::Offscreen;
+    _pass = base;
     render_shadows(world, cam, aspect);
+    _pass = base;
 
     ViewBuffers& b = buffers_for(view, w, h);
     const Environment* env = world.environment.get();
@@ -638,6 +645,7 @@ void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, in
     pd.color[3] = 0.0f;
     _dev.begin_pass(pd);
     _values[B_VIEWPORT] = glm::vec2(static_cast<float>(w), static_cast<float>(h));
+    _pass = DrawPass::Offscreen;
     draw_rect(*p, material, false);
 }
 
@@ -670,6 +678,8 @@ void Renderer::draw_rect(Program& p, Material& material, bool behind) {
     c.indexed = false;
     c.count = 3;
     c.state = state;
+    c.pass = _pass;
+    c.tag = behind ? DrawTag::Sky : DrawTag::Other;
     int unit = 0;
     for (const UniformRef& u : p.uniforms) {
         if (!u.sampler || u.builtin >= 0 || unit >= SHADOW_UNIT) continue;

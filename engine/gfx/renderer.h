@@ -110,6 +110,7 @@ private:
         int layers = 1;
         int priority = 0;
         float depth = 0.0f;
+        DrawTag tag = DrawTag::Other;
     };
     struct ViewBuffers {
         TargetHandle hdr = 0, msaa = 0;
@@ -152,6 +153,7 @@ private:
     BufferHandle _fs_buf = 0;
     VertexArrayHandle _fs_vao = 0;
     bool _shadows_drawn = false;
+    DrawPass _pass = DrawPass::Main;  // of the draws being made, for the frame's counts
     int _last_objects = 0;
     int _program_failures = 0;
 };
