@@ -121,8 +121,10 @@ private:
     // The value a material gives a uniform, converted to the uniform's type when it differs;
     // the uniform's zero when the material has none.
     const UniformValue* material_value(const UniformRef& u, const Material& m);
+    struct CasterVolume;
+    // Instances in the view (and, for a cascade, among the casters it must hold) into `out`.
     void collect(RenderWorld& world, const glm::mat4& view_proj, const glm::vec3& eye, float lod_threshold, bool shadow,
-                 uint32_t layer_mask, std::vector<Item>& out);
+                 uint32_t layer_mask, std::vector<Item>& out, const CasterVolume* casters = nullptr);
     void draw_items(std::vector<Item>& items);
     void setup_frame_values(RenderWorld& world, const Camera3D& cam, float aspect, int w, int h);
     void render_shadows(RenderWorld& world, const Camera3D& cam, float aspect);
