@@ -45,6 +45,7 @@ std::shared_ptr<engine::MultiMeshInstance> hidden_group(engine::MeshData mesh, s
     inst->multimesh = mm;
     inst->cast_shadow = false;
     inst->visible = false;
+    inst->tag = engine::DrawTag::Characters;
     return inst;
 }
 

@@ -7,17 +7,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/app/frame_painter.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
-#include "engine/gfx/canvas.h"
-#include "engine/gfx/canvas_renderer.h"
 #include "engine/gfx/gl_device.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/renderer.h"
-#include "engine/gfx/view_3d.h"
 #include "engine/input/sdl_input.h"
 #include "engine/input/touch_presence.h"
-#include "engine/ui/ui_renderer.h"
 #include "engine/ui/viewport.h"
 
 namespace zk::engine {
@@ -94,8 +91,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
         const RenderPath path = opt.override_cfg.empty() ? RenderPath::Full : read_render_path(opt.override_cfg);
         Renderer renderer(dev, path);
         Renderer::set_current(&renderer);
-        CanvasRenderer canvas_renderer(dev);
-        Canvas canvas;
+        FramePainter painter(dev, renderer);
         SdlInput input;
         std::vector<InputEvent> events;
         Viewport& vp = Viewport::main();
@@ -176,28 +172,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
                 g_redraw = false;
                 dev.set_gpu_timing(g_render_timing);
                 dev.begin_frame();
-                View3D& v3 = View3D::main();
-                v3.world.time = tree.time();
-                // Off-screen views (interface pictures, 3D sub-views), then the main view
-                UiRenderer::render_sub_viewports(vp.gui_root(), canvas_renderer, dev);
-                renderer.render_sub_views();
-                PassDesc clear;
-                clear.clear_color = clear.clear_depth = true;
-                dev.begin_pass(clear);
-                if (v3.camera_current) {
-                    ViewDesc view;
-                    view.width = pw;
-                    view.height = ph;
-                    view.lod_threshold = v3.lod_threshold;
-                    renderer.render(v3.world, v3.camera, view);
-                }
-                // Interface
-                canvas.begin(glm::vec2(pw, ph));
-                canvas.push_transform(glm::mat3(ui_scale, 0, 0, 0, ui_scale, 0, 0, 0, 1));
-                vp.draw(canvas);
-                canvas.pop_transform();
-                canvas_renderer.set_time(static_cast<float>(tree.time()));
-                canvas_renderer.render(canvas, 0, glm::ivec2(pw, ph));
+                painter.paint(vp, glm::ivec2(pw, ph), ui_scale, tree.time());
                 dev.end_frame();
                 frame++;
                 g_frames_drawn++;

@@ -70,9 +70,21 @@ int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, bool mask, size_t n
     const std::shared_ptr<CanvasMaterial> mat = _mat.empty() ? nullptr : _mat.back();
     const bool clip = !_clip.empty();
     const Rect2 clip_rect = clip ? _clip.back() : Rect2();
-    if (_batches.empty() || _batches.back().texture != tex || _batches.back().material != mat ||
-        _batches.back().mask != mask || _batches.back().premultiplied != (_premul && tex) ||
-        _batches.back().clip != clip || (clip && !(_batches.back().clip_rect == clip_rect))) {
+    _plain = !tex && !mat;
+    CanvasBatch* last = _batches.empty() ? nullptr : &_batches.back();
+    const bool same_frame =
+        last && last->material == mat && last->clip == clip && (!clip || last->clip_rect == clip_rect);
+    const bool same_state =
+        same_frame && last->texture == tex && last->mask == mask && last->premultiplied == (_premul && tex);
+    // Plain colour fits any batch but premultiplied pictures (it would pass through their
+    // unpremultiply); a straight picture takes over a batch of plain colour alone.
+    const bool joins = same_frame && !mat && !last->premultiplied &&
+                       (_plain || (!last->texture && !(_premul && tex)));
+    if (joins && tex && !last->texture) {
+        last->texture = tex;
+        last->mask = mask;
+    }
+    if (!same_state && !joins) {
         CanvasBatch b;
         b.texture = tex;
         b.material = mat;
@@ -88,7 +100,7 @@ int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, bool mask, size_t n
 
 void Canvas::vertex(glm::vec2 local, glm::vec2 uv, const glm::vec4& col) {
     const glm::vec3 p = _xf.back() * glm::vec3(local, 1.0f);
-    _verts.push_back(CanvasVertex{glm::vec2(p), uv, col * _mod.back()});
+    _verts.push_back(CanvasVertex{glm::vec2(p), _plain ? glm::vec2(PLAIN_UV) : uv, col * _mod.back()});
 }
 
 namespace {

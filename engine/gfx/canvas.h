@@ -2,7 +2,9 @@
 // The 2D canvas: a CPU recorder of batched triangles that CanvasRenderer submits to the device.
 //
 // - Everything becomes indexed triangles of (position, uv, colour) vertices; a batch ends when
-//   the texture, the material, the mask mode or the clip rectangle changes.
+//   the texture, the material, the mask mode or the clip rectangle changes. Plain colour drawn
+//   without a material samples nothing (its uvs are PLAIN_UV), so it joins the batch in progress
+//   whatever its texture, and a textured draw takes over a batch of plain colour.
 // - A transform stack maps local coordinates (y down) to target pixels; a modulate stack
 //   multiplies vertex colours (values above 1 brighten; the shader clamps).
 // - Clip rectangles are axis-aligned in target pixels and intersect with the enclosing one.
@@ -104,6 +106,8 @@ public:
     const std::vector<CanvasVertex>& vertices() const { return _verts; }
     const std::vector<uint32_t>& indices() const { return _idx; }
     const std::vector<CanvasBatch>& batches() const { return _batches; }
+    // The uv of plain colour: the renderer reads its texel as white.
+    static constexpr float PLAIN_UV = -2.0f;
 
 private:
     // Opens (or continues) the batch for this state and reserves n vertices; returns the index
@@ -122,6 +126,7 @@ private:
     std::vector<Rect2> _clip;  // empty: none
     std::vector<std::shared_ptr<CanvasMaterial>> _mat;
     bool _premul = false;
+    bool _plain = false;  // the draw being recorded is plain colour without a material
 };
 
 }  // namespace zk::engine

@@ -40,7 +40,8 @@ const char* FS_DEFAULT_SHADE = "vec4 canvas_shade(vec4 color, vec2 uv) { return 
 const char* FS_MAIN = R"(
 void main() {
     vec4 t = texture(u_tex, v_uv);
-    if (u_mask == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    if (v_uv.x < -1.5) t = vec4(1.0);  // plain colour inside a textured batch
+    else if (u_mask == 1) t = vec4(1.0, 1.0, 1.0, t.r);
     vec4 m = clamp(v_col, 0.0, 1.0);
     if (u_premul == 1) {
         // Premultiplied pictures: modulate colour and alpha alike, then undo the premultiply
@@ -134,6 +135,8 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
         call.vao = _vao;
         call.count = static_cast<int>(b.count);
         call.first = static_cast<int>(b.first);
+        call.pass = target ? DrawPass::Offscreen : DrawPass::Interface;
+        call.tag = DrawTag::Interface;
         call.state.blend = BlendMode::Alpha;
         call.state.depth_test = false;
         call.state.depth_write = false;

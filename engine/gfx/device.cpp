@@ -35,6 +35,8 @@ void Device::set_current(Device* d) { g_current = d; }
 
 void Device::count_draw(const DrawCall& c) {
     _stats.draw_calls++;
+    const size_t pass = static_cast<size_t>(c.pass), tag = static_cast<size_t>(c.tag);
+    if (pass < FrameStats::PASSES && tag < FrameStats::TAGS) _stats.calls[pass][tag]++;
     int64_t per = c.primitive == Primitive::Triangles ? c.count / 3 : c.primitive == Primitive::Lines ? c.count / 2 : c.count;
     _stats.primitives += per * (c.instances > 0 ? c.instances : 1);
 }

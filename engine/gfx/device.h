@@ -25,6 +25,8 @@ struct DrawCall {
     int count = 0;         // indices (indexed) or vertices
     int first = 0;         // first index or vertex
     int instances = 1;     // 1: not instanced
+    DrawPass pass = DrawPass::Main;  // counted only
+    DrawTag tag = DrawTag::Other;    // counted only
     PipelineState state;
     TextureBinding textures[MAX_TEXTURES];
     std::span<const UniformSlot> uniforms;

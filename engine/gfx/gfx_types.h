@@ -1,5 +1,6 @@
 #pragma once
 // Plain types shared by the rendering device, its two implementations and the renderer.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -90,15 +91,26 @@ struct TextureBinding {
     bool array = false;
 };
 
+// Where a draw lands, for the frame's draw counts: the main 3D view, each shadow cascade of its
+// sun, off-screen pictures (3D sub-views, interface pictures), the post chain, the interface.
+enum class DrawPass : uint8_t { Main, Cascade0, Cascade1, Offscreen, Post, Interface, COUNT };
+// What a draw shows, for the frame's draw counts; whoever owns an instance sets it.
+enum class DrawTag : uint8_t { Other, Characters, CityChunks, Props, Effects, Interface, Sky, COUNT };
+
 struct FrameStats {
+    static constexpr size_t PASSES = static_cast<size_t>(DrawPass::COUNT);
+    static constexpr size_t TAGS = static_cast<size_t>(DrawTag::COUNT);
     int draw_calls = 0;
     int64_t primitives = 0;
     int objects = 0;
     double gpu_ms = -1.0;  // last measured GPU time of a frame; negative when not measured
+    std::array<std::array<int, TAGS>, PASSES> calls{};  // draw calls by pass and tag
+    int calls_of(DrawPass p, DrawTag t) const { return calls[static_cast<size_t>(p)][static_cast<size_t>(t)]; }
     void clear_counts() {
         draw_calls = 0;
         primitives = 0;
         objects = 0;
+        calls = {};
     }
 };
 

@@ -102,6 +102,7 @@ void PostChain::draw(Pass p, TargetHandle target, int w, int h, TextureHandle t0
     c.vao = vao;
     c.indexed = false;
     c.count = 3;
+    c.pass = DrawPass::Post;
     c.state.depth_test = false;
     c.state.depth_write = false;
     c.state.cull = CullMode::None;

@@ -9,6 +9,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/gfx/gfx_types.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/multi_mesh.h"
@@ -28,6 +29,7 @@ struct InstanceBase {
     // instance's origin; 0 means no limit on that side.
     float vis_begin = 0.0f, vis_end = 0.0f;
     float sort_offset = 0.0f;  // moves a transparent instance nearer (positive) in the sort
+    DrawTag tag = DrawTag::Other;  // what it shows, for the frame's draw counts
     std::shared_ptr<Material> material_override;               // all surfaces
     std::vector<std::shared_ptr<Material>> surface_override;   // per surface, before the above
     // The material a surface is drawn with: per-surface override, whole override, the mesh's.

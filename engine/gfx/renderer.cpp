@@ -1,7 +1,9 @@
 #include "engine/gfx/renderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -107,7 +109,56 @@ struct Frustum {
     }
 };
 
+// What one shadow cascade must hold: the casters whose shadows can fall on the part of the view
+// the cascade shades. That part is bounded by the view's slice between two depths; swept toward
+// the sun it is the convex volume of the slice's faces turned away from the sun and the planes
+// along the light through the edges where those meet the faces turned toward it. Planes face
+// inward and stand `margin` metres out, which covers the shadow filter's reach.
 }  // namespace
+
+struct Renderer::CasterVolume {
+    std::array<glm::vec4, 18> planes{};
+    int count = 0;
+
+    CasterVolume(const std::array<glm::vec3, 8>& c, const glm::vec3& light, float margin) {
+        // Corners: bit 0 right, bit 1 up, bit 2 far.
+        static constexpr int FACES[6][3] = {{0, 1, 2}, {4, 5, 6}, {0, 2, 4}, {1, 3, 5}, {0, 1, 4}, {2, 3, 6}};
+        static constexpr int EDGES[12][4] = {{0, 2, 0, 2}, {0, 3, 1, 3}, {0, 4, 0, 1}, {0, 5, 2, 3},
+                                             {1, 2, 4, 6}, {1, 3, 5, 7}, {1, 4, 4, 5}, {1, 5, 6, 7},
+                                             {2, 4, 0, 4}, {2, 5, 2, 6}, {3, 4, 1, 5}, {3, 5, 3, 7}};
+        glm::vec3 mid(0.0f);
+        for (const glm::vec3& p : c) mid += p / 8.0f;
+        // The inward plane through `at` with normal along n (none when n has no length).
+        auto plane = [&](glm::vec3 n, const glm::vec3& at) -> std::optional<glm::vec4> {
+            const float len = glm::length(n);
+            if (!(len > 1e-6f)) return std::nullopt;
+            n /= len;
+            if (glm::dot(n, mid - at) < 0.0f) n = -n;
+            return glm::vec4(n, -glm::dot(n, at) + margin);
+        };
+        std::array<bool, 6> turned_away{};
+        for (int f = 0; f < 6; f++) {
+            const glm::vec3 &a = c[FACES[f][0]], &b = c[FACES[f][1]], &d = c[FACES[f][2]];
+            const auto p = plane(glm::cross(b - a, d - a), a);
+            // A face whose inward side looks along the light is where the sweep toward the sun leaves.
+            turned_away[f] = !p || glm::dot(glm::vec3(*p), light) <= 0.0f;
+            if (p && turned_away[f]) planes[count++] = *p;
+        }
+        for (const auto& e : EDGES)
+            if (turned_away[e[0]] != turned_away[e[1]])
+                if (const auto p = plane(glm::cross(c[e[3]] - c[e[2]], light), c[e[2]])) planes[count++] = *p;
+    }
+
+    bool holds(const Aabb& b) const {
+        if (!b.valid) return false;
+        for (int i = 0; i < count; i++) {
+            const glm::vec4& p = planes[i];
+            const glm::vec3 v(p.x > 0 ? b.hi.x : b.lo.x, p.y > 0 ? b.hi.y : b.lo.y, p.z > 0 ? b.hi.z : b.lo.z);
+            if (glm::dot(glm::vec3(p), v) + p.w < 0.0f) return false;
+        }
+        return true;
+    }
+};
 
 RenderPath read_render_path(const std::string& path) {
     ConfigFile f;
@@ -264,7 +315,7 @@ const UniformValue* Renderer::material_value(const UniformRef& u, const Material
 }
 
 void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm::vec3& eye, float lod_threshold,
-                       bool shadow, uint32_t layer_mask, std::vector<Item>& out) {
+                       bool shadow, uint32_t layer_mask, std::vector<Item>& out, const CasterVolume* casters) {
     static const std::shared_ptr<Material> fallback = std::make_shared<StandardMaterial>();
     const Frustum fr(view_proj);
     const DirectionalLight* sun = world.sun && world.sun->visible ? world.sun.get() : nullptr;
@@ -321,6 +372,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
                 it.state.depth_bias = 1.5f;
             }
             it.depth = (md.transparent() ? cdist - inst.sort_offset : dist);
+            it.tag = inst.tag;
             out.push_back(it);
             any = true;
         }
@@ -331,7 +383,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
         if (!mi || !mi->visible || !mi->mesh || !(mi->layers & layer_mask)) continue;
         if (shadow && (!sun || !(mi->layers & sun->cull_mask))) continue;
         const Aabb box = mi->mesh->aabb().transformed(mi->transform);
-        if (!fr.sees(box)) continue;
+        if (!fr.sees(box) || (casters && !casters->holds(box))) continue;
         if (!mi->in_visibility_range(glm::length(glm::vec3(mi->transform[3]) - eye))) continue;
         mi->mesh->upload(_dev);
         if (add_surfaces(*mi, *mi->mesh, nullptr, box) && !shadow) {
@@ -344,7 +396,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
         if (shadow && (!sun || !(mm->layers & sun->cull_mask))) continue;
         if (mm->multimesh->visible_instance_count() <= 0) continue;
         const Aabb box = mm->multimesh->aabb().transformed(mm->transform);
-        if (!fr.sees(box)) continue;
+        if (!fr.sees(box) || (casters && !casters->holds(box))) continue;
         if (!mm->in_visibility_range(glm::length(glm::vec3(mm->transform[3]) - eye))) continue;
         if (add_surfaces(*mm, *mm->multimesh->mesh, mm->multimesh.get(), box) && !shadow) {
             _dev.count_object();
@@ -366,6 +418,8 @@ void Renderer::draw_items(std::vector<Item>& items) {
         c.count = it.count;
         c.instances = it.instances;
         c.state = it.state;
+        c.pass = _pass;
+        c.tag = it.tag;
         _slots.clear();
         _converted.clear();
         _converted.reserve(it.program->uniforms.size());
@@ -477,6 +531,17 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
     const glm::vec3 fwd = cam.forward(), up = cam.basis[1], right = cam.basis[0];
     const glm::mat4 saved_view = *_values[B_VIEW].get<glm::mat4>(), saved_proj = *_values[B_PROJ].get<glm::mat4>();
     constexpr float BACK = 200.0f;  // casters this far towards the sun still cast
+    // The view's corner rays (off-centre frustums too) and how far the widest leans off the axis:
+    // a receiver at distance d from the eye lies between the view depths d * lean and d.
+    const glm::mat4 inv_vp = glm::inverse(cam.projection(aspect) * cam.view());
+    std::array<glm::vec3, 4> rays{};
+    float lean = 1.0f;
+    for (int k = 0; k < 4; k++) {
+        const glm::vec4 p = inv_vp * glm::vec4((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, -1.0f, 1.0f);
+        const glm::vec3 dir = glm::normalize(glm::vec3(p) / p.w - cam.position);
+        lean = std::min(lean, glm::dot(dir, fwd));
+        rays[k] = dir / std::max(glm::dot(dir, fwd), 1e-3f);  // one unit of view depth
+    }
     float depth_range = 1.0f;
     glm::vec4 scale(1.0f);  // per cascade: metres per unit of depth, metres per texel
     for (int c = 0; c < cascades; c++) {
@@ -512,8 +577,16 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
         pd.layer = c;
         pd.clear_depth = true;
         _dev.begin_pass(pd);
+        if (_pass != DrawPass::Offscreen) _pass = c == 0 ? DrawPass::Cascade0 : DrawPass::Cascade1;
+        // The cascade shades receivers from its inner to its outer distance from the eye (the
+        // first from the eye itself); its casters reach the filter's widest taps beyond them.
+        std::array<glm::vec3, 8> slice{};
+        const float depth[2] = {c == 0 ? std::max(cam.near, 0.01f) : bounds[c] * lean, bounds[c + 1]};
+        for (int k = 0; k < 8; k++) slice[k] = cam.position + rays[k & 3] * depth[k >> 2];
+        const float reach = (12.0f + std::max(sun->shadow_blur, 0.0f)) * scale[c * 2 + 1] + 0.3f;
+        const CasterVolume volume(slice, L, reach);
         _casters.clear();
-        collect(world, m, cam.position, Mesh::LOD_THRESHOLD, true, cam.cull_mask, _casters);
+        collect(world, m, cam.position, Mesh::LOD_THRESHOLD, true, cam.cull_mask, _casters, &volume);
         draw_items(_casters);
     }
     if (cascades == 1) {
@@ -572,7 +645,10 @@ void Renderer::render(RenderWorld& world, const Camera3D& cam, const ViewDesc& v
     const int h = std::max(1, static_cast<int>(std::lround(oh * std::clamp(scale, 0.25f, 2.0f))));
     const float aspect = static_cast<float>(ow) / static_cast<float>(oh);
     setup_frame_values(world, cam, aspect, w, h);
+    const DrawPass base = view.target == 0 ? DrawPass::Main : DrawPass::Offscreen;
+    _pass = base;
     render_shadows(world, cam, aspect);
+    _pass = base;
 
     ViewBuffers& b = buffers_for(view, w, h);
     const Environment* env = world.environment.get();
@@ -638,6 +714,7 @@ void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, in
     pd.color[3] = 0.0f;
     _dev.begin_pass(pd);
     _values[B_VIEWPORT] = glm::vec2(static_cast<float>(w), static_cast<float>(h));
+    _pass = DrawPass::Offscreen;
     draw_rect(*p, material, false);
 }
 
@@ -670,6 +747,8 @@ void Renderer::draw_rect(Program& p, Material& material, bool behind) {
     c.indexed = false;
     c.count = 3;
     c.state = state;
+    c.pass = _pass;
+    c.tag = behind ? DrawTag::Sky : DrawTag::Other;
     int unit = 0;
     for (const UniformRef& u : p.uniforms) {
         if (!u.sampler || u.builtin >= 0 || unit >= SHADOW_UNIT) continue;

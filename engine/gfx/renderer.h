@@ -110,6 +110,7 @@ private:
         int layers = 1;
         int priority = 0;
         float depth = 0.0f;
+        DrawTag tag = DrawTag::Other;
     };
     struct ViewBuffers {
         TargetHandle hdr = 0, msaa = 0;
@@ -120,8 +121,10 @@ private:
     // The value a material gives a uniform, converted to the uniform's type when it differs;
     // the uniform's zero when the material has none.
     const UniformValue* material_value(const UniformRef& u, const Material& m);
+    struct CasterVolume;
+    // Instances in the view (and, for a cascade, among the casters it must hold) into `out`.
     void collect(RenderWorld& world, const glm::mat4& view_proj, const glm::vec3& eye, float lod_threshold, bool shadow,
-                 uint32_t layer_mask, std::vector<Item>& out);
+                 uint32_t layer_mask, std::vector<Item>& out, const CasterVolume* casters = nullptr);
     void draw_items(std::vector<Item>& items);
     void setup_frame_values(RenderWorld& world, const Camera3D& cam, float aspect, int w, int h);
     void render_shadows(RenderWorld& world, const Camera3D& cam, float aspect);
@@ -152,6 +155,7 @@ private:
     BufferHandle _fs_buf = 0;
     VertexArrayHandle _fs_vao = 0;
     bool _shadows_drawn = false;
+    DrawPass _pass = DrawPass::Main;  // of the draws being made, for the frame's counts
     int _last_objects = 0;
     int _program_failures = 0;
 };

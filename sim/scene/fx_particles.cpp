@@ -121,6 +121,7 @@ FxParticles::FxParticles(const Params& p, uint64_t seed) : _p(p), _rng(seed) {
     _inst = std::make_shared<engine::MultiMeshInstance>();
     _inst->multimesh = mm;
     _inst->cast_shadow = false;
+    _inst->tag = engine::DrawTag::Effects;
 }
 
 FxParticles::~FxParticles() = default;

@@ -139,6 +139,7 @@ std::shared_ptr<engine::MeshInstance> hidden_instance(std::shared_ptr<engine::Me
     mi->mesh = std::move(mesh);
     mi->visible = false;
     mi->cast_shadow = false;
+    mi->tag = engine::DrawTag::Effects;
     return mi;
 }
 
@@ -167,6 +168,7 @@ public:
         auto mi = std::make_shared<engine::MeshInstance>();
         mi->mesh = std::move(mesh);
         mi->transform = _place * local;
+        mi->tag = engine::DrawTag::Props;
         _parts.push_back(std::move(mi));
     }
     // The model node's meshes below it, its own transform reset.
@@ -272,6 +274,7 @@ void FxView::build_pools() {
         auto mi = std::make_shared<engine::MultiMeshInstance>();
         mi->multimesh = mm;
         mi->cast_shadow = false;
+        mi->tag = engine::DrawTag::Effects;
         _world->add(mi);
         _multis.push_back(mi);
         _pools[static_cast<size_t>(i)] = mi;

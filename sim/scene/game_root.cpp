@@ -94,7 +94,7 @@ void GameRoot::_ready() {
     if (device) _sim->mobile = device->is_mobile();
     const int fx_level = _quality.value("fx", 1);
     const int max_crowd = _quality.value("max_crowd", 0);
-    _sim->setup(_world.get(), _renderer, _stage, _loadout, fx_level == 0, max_crowd);
+    _sim->setup(_world.get(), _renderer, _stage, _loadout, fx_level == 0, max_crowd, seed);
     _sim->ops->apply_stage(_loadout);
     _sim->cam_zoom = [rig = _rig] { return rig->zoom; };
     link_sfx();

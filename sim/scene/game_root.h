@@ -10,6 +10,7 @@
 // Every collaborator outside the battle (campaign, device and audio services, HUD, pause screen)
 // is optional: without one the root uses its fallback, so a bare battle runs too.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -47,6 +48,7 @@ public:
     bool with_hud = true;
     bool autostart = true;
     bool with_fallback_sfx = true;  // add an audio service when the tree has none
+    std::optional<uint64_t> seed;   // the battle's random seed (replays); none: from entropy
 
     void start();          // spawns the battle once; the HUD refreshes
     void toggle_pause();   // the pause screen when there is one, else the tree's pause flag

@@ -178,6 +178,7 @@ SmokeCloud::SmokeCloud(Name kind, const V3& at, int quality, engine::RenderWorld
     _inst = std::make_shared<engine::MultiMeshInstance>();
     _inst->multimesh = mm;
     _inst->cast_shadow = false;
+    _inst->tag = engine::DrawTag::Effects;
     _inst->sort_offset = SORT_OFFSET;
 
     _puffs.resize(static_cast<size_t>(_n));

@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/rng.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/null_device.h"
+#include "engine/gfx/renderer.h"
 
 namespace zk::test {
 namespace {
@@ -365,6 +367,41 @@ TEST_F(CrowdFixture, QuietFramesTouchNoInstanceBuffer) {
     }
     EXPECT_EQ(crowd->stats()["rebuilds"].get<int>(), rebuilds);
     EXPECT_GT(crowd->stats()["draw_calls"].get<int>(), 0);
+}
+
+// Drawn through the renderer: only groups with members in view make calls, in the main pass and
+// in the shadow cascades alike.
+TEST_F(CrowdFixture, GroupsWithoutMembersInViewMakeNoCall) {
+    engine::NullDevice dev;
+    dev.set_window_size(320, 200);
+    engine::Renderer renderer(dev);
+    world.sun = std::make_shared<engine::DirectionalLight>();
+    world.sun->shadows = true;
+    cam.look_at_from({0.0f, 20.0f, 10.0f}, {0.0f, 0.0f, 0.0f});
+    crowd->setup(&cam);
+    crowd->apply_quality({{"shadows", true}, {"blob_shadows", false}});
+    std::vector<int> officers, protesters;
+    for (int i = 0; i < 4; i++) {
+        officers.push_back(spawn("police"));
+        crowd->set_xform(officers.back(), V3(i * 0.8, 0.0, 0.0), 0.0);
+        protesters.push_back(spawn());
+        crowd->set_xform(protesters.back(), V3(i * 0.8, 0.0, 300.0), 0.0);  // far behind the eye
+    }
+    auto calls = [&](engine::DrawPass pass) {
+        frame();
+        dev.begin_frame();
+        renderer.render(world, cam, engine::ViewDesc{});
+        return dev.stats().calls_of(pass, engine::DrawTag::Characters);
+    };
+    ASSERT_GT(calls(engine::DrawPass::Main), 0);
+    EXPECT_EQ(calls(engine::DrawPass::Main), crowd->stats()["draw_calls"].get<int>()) << "the officers' groups only";
+    EXPECT_GT(calls(engine::DrawPass::Cascade1), 0);
+    for (const int id : protesters) EXPECT_FALSE(crowd->slot(id).visible);
+    for (const int id : officers) crowd->set_xform(id, V3(0.0, 0.0, 300.0), 0.0);
+    for (int i = 0; i < CrowdRenderer::CULL_EVERY; i++) frame();  // the next routine cull
+    for (const auto pass : {engine::DrawPass::Main, engine::DrawPass::Cascade0, engine::DrawPass::Cascade1})
+        EXPECT_EQ(calls(pass), 0);
+    EXPECT_EQ(crowd->stats()["draw_calls"].get<int>(), 0);
 }
 
 }  // namespace

@@ -168,6 +168,36 @@ TEST_F(NullScene, SunCullMaskAndCastShadowChooseShadowCasters) {
     EXPECT_TRUE(reduced.is_compatibility());
 }
 
+// Each cascade draws the casters whose shadows can fall on what it shades, on screen or off it:
+// with the sun overhead, the first cascade shades the view up to 25 m from the eye, the second
+// beyond.
+TEST_F(NullScene, CascadesDrawOnlyTheCastersWhoseShadowsTheyShade) {
+    world.sun = std::make_shared<DirectionalLight>();
+    world.sun->shadows = true;
+    const glm::vec3 eye = cam.position, fwd = cam.forward();
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        DrawTag tag;
+        int main, near_cascade, far_cascade;
+    };
+    const Case cases[] = {
+        {"in view 8 m out", eye + fwd * 8.0f, DrawTag::Props, 1, 1, 0},
+        {"in view 50 m out", {0, 0, -30}, DrawTag::CityChunks, 1, 0, 1},
+        {"above the view, over ground 40 m out", {0, 40, -20}, DrawTag::Effects, 0, 0, 1},
+        {"behind the eye", {0, 0, 40}, DrawTag::Characters, 0, 0, 0},
+    };
+    for (const Case& c : cases) add_box(c.at)->tag = c.tag;
+    dev.begin_frame();
+    r->render(world, cam, ViewDesc{});
+    for (const Case& c : cases) {
+        EXPECT_EQ(dev.stats().calls_of(DrawPass::Main, c.tag), c.main) << c.what;
+        EXPECT_EQ(dev.stats().calls_of(DrawPass::Cascade0, c.tag), c.near_cascade) << c.what;
+        EXPECT_EQ(dev.stats().calls_of(DrawPass::Cascade1, c.tag), c.far_cascade) << c.what;
+    }
+    EXPECT_EQ(dev.stats().calls_of(DrawPass::Post, DrawTag::Other), 1);
+}
+
 TEST_F(NullScene, MultiMeshDrawsVisibleInstancesInOneCall) {
     auto mm = std::make_shared<MultiMesh>();
     mm->mesh = std::make_shared<Mesh>();

@@ -35,12 +35,19 @@ TEST(Canvas, BatchesByStateClipsAndModulates) {
     c.draw_rect(Rect2(0, 0, 10, 10), glm::vec4(1, 0, 0, 1));
     c.draw_line({0, 0}, {10, 0}, glm::vec4(1), 2);
     EXPECT_EQ(c.batches().size(), 1u);
+    // A picture takes the batch of plain colour over; plain colour joins the picture's batch.
     auto t = tex(4, 4);
     c.draw_texture_rect(t, Rect2(0, 0, 8, 8));
     c.draw_texture_rect(t, Rect2(8, 0, 8, 8), false, glm::vec4(1), true);
-    EXPECT_EQ(c.batches().size(), 2u);
     // Flipped horizontally: the left edge samples u = 1.
     EXPECT_FLOAT_EQ(c.vertices()[c.vertices().size() - 4].uv.x, 1.0f);
+    c.draw_rect(Rect2(0, 20, 10, 10), glm::vec4(0, 1, 0, 1));
+    ASSERT_EQ(c.batches().size(), 1u);
+    EXPECT_EQ(c.batches()[0].texture, t);
+    EXPECT_EQ(c.vertices().front().uv, glm::vec2(Canvas::PLAIN_UV));
+    EXPECT_EQ(c.vertices().back().uv, glm::vec2(Canvas::PLAIN_UV));
+    c.draw_texture_rect(tex(4, 4), Rect2(0, 0, 8, 8));
+    EXPECT_EQ(c.batches().size(), 2u) << "another picture";
 
     glm::mat3 m(1.0f);
     m[2] = glm::vec3(20, 30, 1);
@@ -176,7 +183,7 @@ TEST(CanvasRenderer, OneDrawPerBatchAndNothingForAZeroTarget) {
     c.draw_rect(Rect2(0, 0, 10, 10), glm::vec4(1));
     dev.begin_frame();
     r.render(c, 0, {64, 64});
-    EXPECT_EQ(dev.draws().size(), 3u);
+    EXPECT_EQ(dev.draws().size(), 2u) << "plain colour and picture in one, the material apart";
     EXPECT_EQ(dev.draws()[0].state.blend, BlendMode::Alpha);
     EXPECT_FALSE(dev.draws()[0].state.depth_test);
     dev.begin_frame();

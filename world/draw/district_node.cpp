@@ -48,6 +48,16 @@ void DistrictNode::_exit_tree() {
 
 void DistrictNode::attach() {
     if (_in_world) return;
+    using engine::DrawTag;
+    for (auto* list : {&street_nodes, &bld_nodes, &box_nodes})
+        for (auto& m : *list) m->tag = DrawTag::CityChunks;
+    for (auto* list : {&prop_nodes, &other_nodes})
+        for (auto& m : *list) m->tag = DrawTag::Props;
+    for (auto* m : {outskirts.get(), water_node.get()})
+        if (m) m->tag = DrawTag::CityChunks;
+    for (auto* m : {rain_node.get(), spill_node.get(), sprites_node.get(), fountain_node.get()})
+        if (m) m->tag = DrawTag::Effects;
+    for (auto& g : lamp_fx) g->tag = DrawTag::Effects;
     for (auto* list : {&street_nodes, &bld_nodes, &prop_nodes, &box_nodes, &other_nodes})
         for (auto& m : *list) _world->add(m);
     for (auto& l : lamp_lights) _world->add(l);

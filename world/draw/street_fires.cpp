@@ -118,6 +118,7 @@ void StreetFires::setup(const std::vector<LayoutFire>& spots, int fx, bool real_
         auto inst = std::make_shared<engine::MultiMeshInstance>();
         inst->multimesh = m;
         inst->cast_shadow = false;
+        inst->tag = engine::DrawTag::Effects;
         _layers.push_back(inst);
         _mats.push_back(mat);
         mm.push_back(m.get());
