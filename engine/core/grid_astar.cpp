@@ -43,8 +43,10 @@ void GridAStar::setup(int w, int h) {
     _parent.assign(n, -1);
     _heap.clear();
     _heap.reserve(n / 4 + 64);
-    _queue.clear();
-    _queue.reserve(n / 4 + 64);
+    _run_parent.clear();
+    _run_parent.reserve(n / 4 + 64);
+    _run_label.reserve(n / 4 + 64);
+    _region_size.clear();
     _search_id = 0;
 }
 
@@ -86,42 +88,94 @@ GridAStar::HeapItem GridAStar::heap_pop() {
     return it;
 }
 
+// A diagonal step needs both of its side cells free, so a diagonal neighbour is always reached
+// through a side cell too: the regions are those of the four-connected cells. Each row's runs
+// of free cells are joined to the runs they touch in the row above; a region's label is given
+// in the order of its lowest cell, as a flood fill from cell 0 upward would number it.
 void GridAStar::label_regions() {
-    std::fill(_region.begin(), _region.end(), -1);
-    int next = 0;
-    const int n = _w * _h;
-    for (int s = 0; s < n; ++s) {
-        if (_solid[static_cast<size_t>(s)] || _region[static_cast<size_t>(s)] >= 0) continue;
-        _queue.clear();
-        _queue.push_back(s);
-        _region[static_cast<size_t>(s)] = next;
-        for (size_t q = 0; q < _queue.size(); ++q) {
-            const int c = _queue[q];
-            const int k = c % _w, j = c / _w;
-            bool free_dir[4] = {false, false, false, false};
-            for (int d = 0; d < 8; ++d) {
-                const int nk = k + DK[d], nj = j + DJ[d];
-                if (nk < 0 || nj < 0 || nk >= _w || nj >= _h) continue;
-                const int ni = nj * _w + nk;
-                if (_solid[static_cast<size_t>(ni)]) continue;
-                if (d < 4) {
-                    free_dir[d] = true;
-                } else if (!free_dir[ORTHO_A[d]] || !free_dir[ORTHO_B[d]]) {
-                    continue;
+    _run_parent.clear();
+    const auto find = [this](int r) {
+        while (_run_parent[static_cast<size_t>(r)] != r) {
+            const int up = _run_parent[static_cast<size_t>(_run_parent[static_cast<size_t>(r)])];
+            _run_parent[static_cast<size_t>(r)] = up;
+            r = up;
+        }
+        return r;
+    };
+    const auto join = [&](int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a < b)
+            _run_parent[static_cast<size_t>(b)] = a;
+        else if (b < a)
+            _run_parent[static_cast<size_t>(a)] = b;
+    };
+    const int w = _w, h = _h;  // locals: the stores below could otherwise alias the members
+    const uint8_t* solid = _solid.data();
+    int* run_of = _region.data();  // the run of each free cell until the labels replace it
+    for (int j = 0; j < h; ++j) {
+        const uint8_t* srow = solid + j * w;
+        int* row = run_of + j * w;
+        const int* prev = j > 0 ? row - w : nullptr;
+        int k = 0;
+        while (k < w) {
+            if (srow[k]) {
+                row[k] = -1;
+                ++k;
+                continue;
+            }
+            const int r = static_cast<int>(_run_parent.size());
+            _run_parent.push_back(r);
+            int above = -1;  // the last run above joined to this one
+            for (; k < w && !srow[k]; ++k) {
+                row[k] = r;
+                const int a = prev ? prev[k] : -1;
+                if (a >= 0 && a != above) {
+                    join(r, a);
+                    above = a;
                 }
-                if (_region[static_cast<size_t>(ni)] >= 0) continue;
-                _region[static_cast<size_t>(ni)] = next;
-                _queue.push_back(ni);
             }
         }
-        ++next;
+    }
+    // Runs were made in cell order, so the first run of each region holds its lowest cell.
+    const int runs = static_cast<int>(_run_parent.size());
+    _run_label.assign(static_cast<size_t>(runs), -1);
+    _region_size.clear();
+    for (int r = 0; r < runs; ++r) {
+        const int root = find(r);
+        if (_run_label[static_cast<size_t>(root)] < 0) {
+            _run_label[static_cast<size_t>(root)] = static_cast<int>(_region_size.size());
+            _region_size.push_back(0);
+        }
+        _run_label[static_cast<size_t>(r)] = _run_label[static_cast<size_t>(root)];
+    }
+    const int n = w * h;
+    for (int c = 0; c < n; ++c) {
+        const int r = run_of[c];
+        if (r < 0) continue;
+        const int label = _run_label[static_cast<size_t>(r)];
+        run_of[c] = label;
+        ++_region_size[static_cast<size_t>(label)];
     }
     _regions_valid = true;
 }
 
+int GridAStar::largest_region() const {
+    int best = -1, best_n = 0;
+    for (int r = 0; r < static_cast<int>(_region_size.size()); ++r)
+        if (_region_size[static_cast<size_t>(r)] > best_n) {
+            best = r;
+            best_n = _region_size[static_cast<size_t>(r)];
+        }
+    return best;
+}
+
 void GridAStar::prepare() {
     if (!_regions_valid) label_regions();
-    if (!_jump_valid) build_jump_table();
+    if (!_jump_valid)
+        build_jump_table();
+    else
+        update_jump_table();
 }
 
 bool GridAStar::connected(int a, int b) const {
@@ -143,9 +197,37 @@ bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_pa
         _search_id = 1;
     }
     _heap.clear();
-    if (use_jump_points && _heavy == 0 && _regions_valid && connected(start, goal))
-        return jump_search(start, goal, out);
+    if (_regions_valid && !connected(start, goal)) {
+        // Unreachable: the search would close every cell of the start's region and end at the
+        // one closest to the goal. That cell is known from the labels, and its path is final as
+        // soon as it is closed, so the search stops there.
+        if (!allow_partial) return false;
+        return plain_search(start, goal, out, true, partial, closest_in_region(start, goal));
+    }
+    if (use_jump_points && _heavy == 0 && _regions_valid) return jump_search(start, goal, out);
     return plain_search(start, goal, out, allow_partial, partial);
+}
+
+int GridAStar::closest_in_region(int start, int goal) const {
+    const int r = _region[static_cast<size_t>(start)];
+    const int gk = goal % _w, gj = goal / _w;
+    int best = start;
+    int32_t best_h = estimate(start, goal);
+    for (int j = 0; j < _h; ++j) {
+        const int* row = &_region[static_cast<size_t>(j * _w)];
+        const int dz = std::abs(j - gj);
+        for (int k = 0; k < _w; ++k) {
+            if (row[k] != r) continue;
+            const int dx = std::abs(k - gk);
+            const int32_t h = (std::max(dx, dz) - std::min(dx, dz)) * STEP + std::min(dx, dz) * DIAG;
+            const int c = j * _w + k;
+            if (h < best_h || (h == best_h && c < best)) {
+                best_h = h;
+                best = c;
+            }
+        }
+    }
+    return best;
 }
 
 void GridAStar::open_node(int c, int32_t g, int parent, int goal) {
@@ -174,7 +256,8 @@ void GridAStar::relax(int c, int32_t g, int parent, int goal) {
     open_node(c, g, parent, goal);
 }
 
-bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial) {
+bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial,
+                             int stop) {
     open_node(start, 0, -1, goal);
 
     int best = start;
@@ -184,6 +267,10 @@ bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool al
         const size_t ci = static_cast<size_t>(c);
         if (c == goal) {
             reached = true;
+            break;
+        }
+        if (c == stop) {
+            best = c;
             break;
         }
         const int32_t hc = estimate(c, goal);
@@ -225,34 +312,93 @@ bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool al
 // where one of their two straight sub-scans finds such a cell. With no corner cutting a diagonal
 // step needs both of its side cells free, which also decides where the scans may go.
 
+void GridAStar::mark_changed(int i) {
+    const int k = i % _w, j = i / _w;
+    if (_ck1 < _ck0) {
+        _ck0 = _ck1 = k;
+        _cj0 = _cj1 = j;
+        return;
+    }
+    _ck0 = std::min(_ck0, k);
+    _ck1 = std::max(_ck1, k);
+    _cj0 = std::min(_cj0, j);
+    _cj1 = std::max(_cj1, j);
+}
+
 void GridAStar::build_jump_table() {
     const size_t n = static_cast<size_t>(_w) * static_cast<size_t>(_h);
-    for (auto& t : _jump) t.assign(n, 0);
-    // A scan moving (dk, dj) stops at cell (k, j) beside a wall corner that opens a side way.
-    auto turning = [&](int k, int j, int dk, int dj) {
-        if (dk != 0)
-            return (free_at(k, j - 1) && !free_at(k - dk, j - 1)) || (free_at(k, j + 1) && !free_at(k - dk, j + 1));
-        return (free_at(k - 1, j) && !free_at(k - 1, j - dj)) || (free_at(k + 1, j) && !free_at(k + 1, j - dj));
-    };
-    // Each direction is swept against its travel, so every cell reads the answer of the next.
-    auto entry = [&](int k, int j, int dk, int dj, int32_t next) -> int32_t {
-        if (!free_at(k, j)) return 0;
-        if (turning(k, j, dk, dj)) return 1;
-        return next + 2;  // one step further than the next cell's stop, of the same kind
-    };
-    for (int j = 0; j < _h; ++j) {
-        int32_t next = 0;  // beyond the edge: a wall
-        for (int k = _w - 1; k >= 0; --k) next = _jump[0][static_cast<size_t>(j * _w + k)] = entry(k, j, 1, 0, next);
-        next = 0;
-        for (int k = 0; k < _w; ++k) next = _jump[1][static_cast<size_t>(j * _w + k)] = entry(k, j, -1, 0, next);
-    }
-    for (int k = 0; k < _w; ++k) {
-        int32_t next = 0;
-        for (int j = _h - 1; j >= 0; --j) next = _jump[2][static_cast<size_t>(j * _w + k)] = entry(k, j, 0, 1, next);
-        next = 0;
-        for (int j = 0; j < _h; ++j) next = _jump[3][static_cast<size_t>(j * _w + k)] = entry(k, j, 0, -1, next);
-    }
+    for (auto& t : _jump) t.resize(n);
+    // Free flags with a solid border, so that the neighbours of every cell can be read directly.
+    const int pw = _w + 2;
+    _pad.assign(static_cast<size_t>(pw) * static_cast<size_t>(_h + 2), 0);
+    _ck0 = _cj0 = 0;
+    _ck1 = _w - 1;
+    _cj1 = _h - 1;
     _jump_valid = true;
+    update_jump_table();
+}
+
+// A scan along a row depends on that row and the rows either side of it, a scan along a column
+// on that column and its two neighbours: a changed cell is felt one row and one column around.
+void GridAStar::update_jump_table() {
+    if (_ck1 < _ck0) return;
+    const int w = _w, pw = w + 2;  // locals: byte stores may alias any member
+    for (int j = _cj0; j <= _cj1; ++j) {
+        const uint8_t* src = &_solid[static_cast<size_t>(j * w)];
+        uint8_t* dst = &_pad[static_cast<size_t>((j + 1) * pw + 1)];
+        for (int k = _ck0; k <= _ck1; ++k) dst[k] = src[k] ^ 1;
+    }
+    sweep_rows(std::max(0, _cj0 - 1), std::min(_h - 1, _cj1 + 1));
+    sweep_columns(std::max(0, _ck0 - 1), std::min(_w - 1, _ck1 + 1));
+    _ck0 = _cj0 = 0;
+    _ck1 = _cj1 = -1;
+}
+
+namespace {
+// A scan moving (dk, dj) stops at a cell beside a wall corner that opens a side way. Each
+// direction is swept against its travel, so every cell reads the answer of the next: 0 on a
+// wall, 1 at a turning cell, else one step (2) more than the next cell.
+int32_t jump_entry(uint8_t free, int32_t turns, int32_t next) {
+    return -static_cast<int32_t>(free) & (turns ? 1 : next + 2);
+}
+}  // namespace
+
+void GridAStar::sweep_rows(int j0, int j1) {
+    const int w = _w, pw = w + 2;
+    for (int j = j0; j <= j1; ++j) {
+        const uint8_t* up = &_pad[static_cast<size_t>(j * pw + 1)];  // row j - 1, up[k] is column k
+        const uint8_t* mid = up + pw;
+        const uint8_t* dn = mid + pw;
+        int32_t* px = &_jump[0][static_cast<size_t>(j * w)];
+        int32_t* mx = &_jump[1][static_cast<size_t>(j * w)];
+        int32_t next = 0;  // beyond the edge: a wall
+        for (int k = w - 1; k >= 0; --k)
+            px[k] = next = jump_entry(mid[k], (up[k] & ~up[k - 1]) | (dn[k] & ~dn[k - 1]), next);
+        next = 0;
+        for (int k = 0; k < w; ++k)
+            mx[k] = next = jump_entry(mid[k], (up[k] & ~up[k + 1]) | (dn[k] & ~dn[k + 1]), next);
+    }
+}
+
+// Along z, row by row: the next cell of a scan is the same column in the row before.
+void GridAStar::sweep_columns(int k0, int k1) {
+    const int w = _w, h = _h, pw = w + 2;
+    for (int j = h - 1; j >= 0; --j) {
+        const uint8_t* up = &_pad[static_cast<size_t>(j * pw + 1)];
+        const uint8_t* mid = up + pw;
+        int32_t* pz = &_jump[2][static_cast<size_t>(j * w)];
+        const int32_t* after = j + 1 < h ? pz + w : nullptr;
+        for (int k = k0; k <= k1; ++k)
+            pz[k] = jump_entry(mid[k], (mid[k - 1] & ~up[k - 1]) | (mid[k + 1] & ~up[k + 1]), after ? after[k] : 0);
+    }
+    for (int j = 0; j < h; ++j) {
+        const uint8_t* mid = &_pad[static_cast<size_t>((j + 1) * pw + 1)];
+        const uint8_t* dn = mid + pw;
+        int32_t* mz = &_jump[3][static_cast<size_t>(j * w)];
+        const int32_t* before = j > 0 ? mz - w : nullptr;
+        for (int k = k0; k <= k1; ++k)
+            mz[k] = jump_entry(mid[k], (mid[k - 1] & ~dn[k - 1]) | (mid[k + 1] & ~dn[k + 1]), before ? before[k] : 0);
+    }
 }
 
 int GridAStar::jump_straight(int k, int j, int dk, int dj, int goal) const {
@@ -281,7 +427,10 @@ int GridAStar::jump_diagonal(int k, int j, int dk, int dj, int goal) const {
 }
 
 bool GridAStar::jump_search(int start, int goal, std::vector<int>& out) {
-    if (!_jump_valid) build_jump_table();
+    if (!_jump_valid)
+        build_jump_table();
+    else
+        update_jump_table();
     open_node(start, 0, -1, goal);
     bool reached = false;
     for (int c = pop_open(); c >= 0; c = pop_open()) {
