@@ -96,15 +96,24 @@ int64_t path_cost(const GridAStar& g, const std::vector<int>& path) {
     return cost;
 }
 
+// Makes each cell solid with the given chance; cells, when given, records them.
+void scatter_solid(GridAStar& g, engine::Rng& rng, double density, std::vector<uint8_t>* cells = nullptr) {
+    const int n = g.width() * g.height();
+    if (cells) cells->assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        if (rng.randf() < density) {
+            g.set_solid(i, true);
+            if (cells) (*cells)[static_cast<size_t>(i)] = 1;
+        }
+}
+
 TEST(GridAStar, JumpPointsFindPathsAsShortAsThePlainSearch) {
     engine::Rng rng(99);
     for (int round = 0; round < 300; ++round) {
         const int w = 8 + rng.randi_range(0, 40), h = 8 + rng.randi_range(0, 40);
         GridAStar g;
         g.setup(w, h);
-        const double density = rng.randf_range(0.05, 0.45);
-        for (int i = 0; i < w * h; ++i)
-            if (rng.randf() < density) g.set_solid(i, true);
+        scatter_solid(g, rng, rng.randf_range(0.05, 0.45));
         g.label_regions();
         const int a = rng.randi_range(0, w * h - 1), b = rng.randi_range(0, w * h - 1);
         if (g.is_solid(a)) continue;
@@ -178,19 +187,15 @@ TEST(GridAStar, TablesKeptThroughChangesEqualAFreshBuild) {
         const int w = 1 + rng.randi_range(0, 39), h = 1 + rng.randi_range(0, 39);
         GridAStar kept;
         kept.setup(w, h);
-        std::vector<uint8_t> cells(static_cast<size_t>(w * h), 0);
-        const double density = rng.randf_range(0.0, 0.5);
-        for (int i = 0; i < w * h; ++i)
-            if (rng.randf() < density) {
-                cells[static_cast<size_t>(i)] = 1;
-                kept.set_solid(i, true);
-            }
+        std::vector<uint8_t> cells;
+        scatter_solid(kept, rng, rng.randf_range(0.0, 0.5), &cells);
         kept.prepare();
         for (int change = 0; change < 4; ++change) {
             // A patch of up to 4 x 4 cells set or cleared at random, as a placed or lifted prop
             const int k0 = rng.randi_range(0, w - 1), j0 = rng.randi_range(0, h - 1);
-            for (int j = j0; j < std::min(h, j0 + 1 + rng.randi_range(0, 3)); ++j)
-                for (int k = k0; k < std::min(w, k0 + 1 + rng.randi_range(0, 3)); ++k) {
+            const int k1 = std::min(w, k0 + 1 + rng.randi_range(0, 3)), j1 = std::min(h, j0 + 1 + rng.randi_range(0, 3));
+            for (int j = j0; j < j1; ++j)
+                for (int k = k0; k < k1; ++k) {
                     cells[static_cast<size_t>(j * w + k)] = rng.randf() < 0.6 ? 1 : 0;
                     kept.set_solid(j * w + k, cells[static_cast<size_t>(j * w + k)] != 0);
                 }
