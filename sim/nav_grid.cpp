@@ -13,6 +13,7 @@ constexpr size_t CACHE_MAX = 700;
 constexpr int PULL_LOOKAHEAD = 48;     // string pulling looks at most 48 cells ahead
 constexpr double WIDE_GAP_MAX = 30.0;  // cells (15 m) between a partial wide path and its goal
 constexpr int64_t MAX_SAMPLES = 1 << 20;
+constexpr size_t MAX_CHANGED = 32;     // changed boxes drawn apart before one rectangle covers them
 
 // floor((v - origin) / cell), clamped into [0, n); NaN lands in cell 0.
 int clamp_cell(double v, double origin, double cell, int n) {
@@ -55,7 +56,8 @@ void NavGrid::setup(const GroundRect& bounds) {
     buckets.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), {});
     _cells.reserve(n / 8 + 64);
     _dirty = _full = true;
-    _changed_walk = _changed_wide = CellRect{};
+    _changed_walk.clear();
+    _changed_wide.clear();
     wide_ready = keep_wide = false;
     _cache.clear();
     _memo.clear();
@@ -95,8 +97,17 @@ void NavGrid::remove_box(int id) {
 }
 
 void NavGrid::note_change(size_t u) {
-    _changed_walk.add(footprint(u, false));
-    _changed_wide.add(footprint(u, true));
+    for (auto [list, wide_grid] : {std::pair{&_changed_walk, false}, std::pair{&_changed_wide, true}}) {
+        const CellRect fp = footprint(u, wide_grid);
+        if (fp.empty()) continue;
+        if (list->size() < MAX_CHANGED) {
+            list->push_back(fp);
+            continue;
+        }
+        for (size_t i = 1; i < list->size(); ++i) list->front().add((*list)[i]);
+        list->resize(1);
+        list->front().add(fp);
+    }
     _dirty = true;
 }
 
@@ -156,8 +167,11 @@ void NavGrid::rebuild() {
     }
     // Only the cells the changed boxes cover (or covered) are drawn again; the whole grid after
     // set-up. The truck's grid follows at once while it is kept, else it is dropped.
-    const CellRect all{0, 0, gw - 1, gh - 1};
-    rasterise(false, _full ? all : _changed_walk);
+    if (_full) {
+        rasterise(false, CellRect{0, 0, gw - 1, gh - 1});
+    } else {
+        for (const CellRect& r : _changed_walk) rasterise(false, r);
+    }
     walk.prepare();
     if (wide_ready && keep_wide && !_full) {
         update_wide(_changed_wide);
@@ -166,7 +180,8 @@ void NavGrid::rebuild() {
         if (keep_wide) build_wide();
     }
     _full = false;
-    _changed_walk = _changed_wide = CellRect{};
+    _changed_walk.clear();
+    _changed_wide.clear();
 }
 
 // Draws the boxes into the cells of area (the boxes that reach it, clipped to it), then hands
@@ -197,53 +212,53 @@ void NavGrid::rasterise(bool wide_grid, const CellRect& area) {
             finder.set_solid(j * gw + k, arr[static_cast<size_t>(j * gw + k)] != 0);
 }
 
-void NavGrid::build_wide() { update_wide(CellRect{0, 0, gw - 1, gh - 1}); }
+void NavGrid::build_wide() { update_wide({CellRect{0, 0, gw - 1, gh - 1}}); }
 
 // Proximity rings: a free cell d = 1..R2 steps (8-connected) from the nearest wide-solid cell
 // gets R2 + 1 - d. Along a straight line of free cells that distance is the larger of the row
 // and column offsets, so it comes from each row's distance to its nearest solid cell, then the
 // smallest over the rows within R2. A change in area is felt R2 cells around it.
-void NavGrid::update_wide(const CellRect& area) {
-    if (area.empty()) {
-        wide_ready = true;  // only thin boxes changed: the truck's grid is as it was
-        return;
-    }
-    rasterise(true, area);
+void NavGrid::update_wide(const std::vector<CellRect>& areas) {
     constexpr uint8_t FAR = R2 + 1;
     const int w = gw, h = gh;  // locals: byte stores may alias any member
     _row_d.resize(wsolid.size());
     _col_d.resize(static_cast<size_t>(w));
     const uint8_t* ws = wsolid.data();
     uint8_t* rd = _row_d.data();
-    for (int j = area.j0; j <= area.j1; ++j) {
-        const uint8_t* src = ws + j * w;
-        uint8_t* d = rd + j * w;
-        uint8_t run = FAR;
-        for (int k = 0; k < w; ++k) d[k] = run = src[k] ? 0 : std::min<uint8_t>(run + 1, FAR);
-        run = FAR;
-        for (int k = w - 1; k >= 0; --k)
-            d[k] = std::min(d[k], run = src[k] ? 0 : std::min<uint8_t>(run + 1, FAR));
-    }
-    const CellRect grid{0, 0, w - 1, h - 1};
-    const CellRect near = CellRect{area.k0 - R2, area.j0 - R2, area.k1 + R2, area.j1 + R2}.clipped(grid);
     uint8_t* m = _col_d.data();
     uint8_t* nw = near_w.data();
-    for (int j = near.j0; j <= near.j1; ++j) {
-        std::fill(m + near.k0, m + near.k1 + 1, FAR);
-        for (int jj = std::max(0, j - R2); jj <= std::min(h - 1, j + R2); ++jj) {
-            const uint8_t off = static_cast<uint8_t>(std::abs(jj - j));
-            const uint8_t* d = rd + jj * w;
-            for (int k = near.k0; k <= near.k1; ++k) m[k] = std::min(m[k], std::max(off, d[k]));
+    const CellRect grid{0, 0, w - 1, h - 1};
+    for (const CellRect& area : areas) rasterise(true, area);
+    for (const CellRect& area : areas)
+        for (int j = area.j0; j <= area.j1; ++j) {
+            const uint8_t* src = ws + j * w;
+            uint8_t* d = rd + j * w;
+            uint8_t run = FAR;
+            for (int k = 0; k < w; ++k) d[k] = run = src[k] ? 0 : std::min<uint8_t>(run + 1, FAR);
+            run = FAR;
+            for (int k = w - 1; k >= 0; --k)
+                d[k] = std::min(d[k], run = src[k] ? 0 : std::min<uint8_t>(run + 1, FAR));
         }
-        for (int k = near.k0; k <= near.k1; ++k) {
-            // Solid (0) and far from walls (above R2) both have no proximity
-            const uint8_t prox = (m[k] > R2 || m[k] == 0) ? 0 : static_cast<uint8_t>(R2 + 1 - m[k]);
-            if (nw[j * w + k] == prox) continue;  // the weight goes with the proximity
-            nw[j * w + k] = prox;
-            wide.set_weight(j * w + k, prox ? 1.0f + 0.6f * prox : 1.0f);
+    for (const CellRect& area : areas) {
+        const CellRect near = CellRect{area.k0 - R2, area.j0 - R2, area.k1 + R2, area.j1 + R2}.clipped(grid);
+        for (int j = near.j0; j <= near.j1; ++j) {
+            std::fill(m + near.k0, m + near.k1 + 1, FAR);
+            for (int jj = std::max(0, j - R2); jj <= std::min(h - 1, j + R2); ++jj) {
+                const uint8_t off = static_cast<uint8_t>(std::abs(jj - j));
+                const uint8_t* d = rd + jj * w;
+                for (int k = near.k0; k <= near.k1; ++k) m[k] = std::min(m[k], std::max(off, d[k]));
+            }
+            for (int k = near.k0; k <= near.k1; ++k) {
+                // Solid (0) and far from walls (above R2) both have no proximity
+                const uint8_t prox = (m[k] > R2 || m[k] == 0) ? 0 : static_cast<uint8_t>(R2 + 1 - m[k]);
+                if (nw[j * w + k] == prox) continue;  // the weight goes with the proximity
+                nw[j * w + k] = prox;
+                wide.set_weight(j * w + k, prox ? 1.0f + 0.6f * prox : 1.0f);
+            }
         }
     }
-    wide.label_regions();
+    // Only thin boxes changed (no area): the labels are as they were
+    if (!areas.empty()) wide.label_regions();
     wide_ready = true;
 }
 

@@ -103,7 +103,7 @@ private:
     CellRect footprint(size_t box, bool wide_grid) const;  // cells it may cover; none if thin and wide
     void rasterise(bool wide_grid, const CellRect& area);
     void build_wide();
-    void update_wide(const CellRect& area);
+    void update_wide(const std::vector<CellRect>& areas);
     int snap_cell(V2 p, bool wide_grid, bool memo);
     bool wide_line(V2 a, V2 b) const;
     bool cell_free(int k, int j, bool wide_grid) const;
@@ -115,7 +115,9 @@ private:
 
     bool _dirty = true;
     bool _full = true;                           // the next rebuild draws the whole grid
-    CellRect _changed_walk, _changed_wide;       // cells of boxes changed since the last rebuild
+    // Cells of boxes changed since the last rebuild, per box (one rectangle over them all once
+    // there are many)
+    std::vector<CellRect> _changed_walk, _changed_wide;
     int _next_id = 1;
     std::unordered_map<uint64_t, std::vector<V2>> _cache;
     std::unordered_map<int, int> _memo;  // cell index -> free cell index, -1 when none

@@ -43,6 +43,9 @@ void GridAStar::setup(int w, int h) {
     _parent.assign(n, -1);
     _heap.clear();
     _heap.reserve(n / 4 + 64);
+    _row_changed.assign(static_cast<size_t>(_h), 0);
+    _col_changed.assign(static_cast<size_t>(_w), 0);
+    _changed = false;
     _run_parent.clear();
     _run_parent.reserve(n / 4 + 64);
     _run_label.reserve(n / 4 + 64);
@@ -313,27 +316,19 @@ bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool al
 // step needs both of its side cells free, which also decides where the scans may go.
 
 void GridAStar::mark_changed(int i) {
-    const int k = i % _w, j = i / _w;
-    if (_ck1 < _ck0) {
-        _ck0 = _ck1 = k;
-        _cj0 = _cj1 = j;
-        return;
-    }
-    _ck0 = std::min(_ck0, k);
-    _ck1 = std::max(_ck1, k);
-    _cj0 = std::min(_cj0, j);
-    _cj1 = std::max(_cj1, j);
+    _row_changed[static_cast<size_t>(i / _w)] = 1;
+    _col_changed[static_cast<size_t>(i % _w)] = 1;
+    _changed = true;
 }
 
 void GridAStar::build_jump_table() {
     const size_t n = static_cast<size_t>(_w) * static_cast<size_t>(_h);
     for (auto& t : _jump) t.resize(n);
     // Free flags with a solid border, so that the neighbours of every cell can be read directly.
-    const int pw = _w + 2;
-    _pad.assign(static_cast<size_t>(pw) * static_cast<size_t>(_h + 2), 0);
-    _ck0 = _cj0 = 0;
-    _ck1 = _w - 1;
-    _cj1 = _h - 1;
+    _pad.assign(static_cast<size_t>(_w + 2) * static_cast<size_t>(_h + 2), 0);
+    std::fill(_row_changed.begin(), _row_changed.end(), uint8_t{1});
+    std::fill(_col_changed.begin(), _col_changed.end(), uint8_t{1});
+    _changed = true;
     _jump_valid = true;
     update_jump_table();
 }
@@ -341,17 +336,35 @@ void GridAStar::build_jump_table() {
 // A scan along a row depends on that row and the rows either side of it, a scan along a column
 // on that column and its two neighbours: a changed cell is felt one row and one column around.
 void GridAStar::update_jump_table() {
-    if (_ck1 < _ck0) return;
-    const int w = _w, pw = w + 2;  // locals: byte stores may alias any member
-    for (int j = _cj0; j <= _cj1; ++j) {
+    if (!_changed) return;
+    const int w = _w, h = _h, pw = w + 2;  // locals: byte stores may alias any member
+    for (int j = 0; j < h; ++j) {
+        if (!_row_changed[static_cast<size_t>(j)]) continue;
         const uint8_t* src = &_solid[static_cast<size_t>(j * w)];
         uint8_t* dst = &_pad[static_cast<size_t>((j + 1) * pw + 1)];
-        for (int k = _ck0; k <= _ck1; ++k) dst[k] = src[k] ^ 1;
+        for (int k = 0; k < w; ++k) dst[k] = src[k] ^ 1;
     }
-    sweep_rows(std::max(0, _cj0 - 1), std::min(_h - 1, _cj1 + 1));
-    sweep_columns(std::max(0, _ck0 - 1), std::min(_w - 1, _ck1 + 1));
-    _ck0 = _cj0 = 0;
-    _ck1 = _cj1 = -1;
+    // Runs of rows (columns) next to a changed one are swept together
+    const auto runs = [](const std::vector<uint8_t>& changed, int n, auto&& sweep) {
+        const auto near = [&](int i) {
+            return changed[static_cast<size_t>(i)] || (i > 0 && changed[static_cast<size_t>(i - 1)]) ||
+                   (i + 1 < n && changed[static_cast<size_t>(i + 1)]);
+        };
+        for (int i = 0; i < n;) {
+            if (!near(i)) {
+                ++i;
+                continue;
+            }
+            const int first = i;
+            while (i < n && near(i)) ++i;
+            sweep(first, i - 1);
+        }
+    };
+    runs(_row_changed, h, [this](int a, int b) { sweep_rows(a, b); });
+    runs(_col_changed, w, [this](int a, int b) { sweep_columns(a, b); });
+    std::fill(_row_changed.begin(), _row_changed.end(), uint8_t{0});
+    std::fill(_col_changed.begin(), _col_changed.end(), uint8_t{0});
+    _changed = false;
 }
 
 namespace {

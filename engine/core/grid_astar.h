@@ -99,7 +99,9 @@ private:
     // stops, times two, plus 1 when it stops at a turning cell rather than at a wall or the edge.
     std::vector<int32_t> _jump[4];
     bool _jump_valid = false;
-    int _ck0 = 0, _cj0 = 0, _ck1 = -1, _cj1 = -1;  // cells changed since the table was swept
+    // Rows and columns holding cells changed since the table was swept
+    std::vector<uint8_t> _row_changed, _col_changed;
+    bool _changed = false;
     std::vector<uint8_t> _pad;  // free flags with a solid border, for sweeping the jump table
     std::vector<int> _region;
     // Per-search state, valid where _stamp equals _search_id.

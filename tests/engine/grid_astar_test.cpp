@@ -191,14 +191,18 @@ TEST(GridAStar, TablesKeptThroughChangesEqualAFreshBuild) {
         scatter_solid(kept, rng, rng.randf_range(0.0, 0.5), &cells);
         kept.prepare();
         for (int change = 0; change < 4; ++change) {
-            // A patch of up to 4 x 4 cells set or cleared at random, as a placed or lifted prop
-            const int k0 = rng.randi_range(0, w - 1), j0 = rng.randi_range(0, h - 1);
-            const int k1 = std::min(w, k0 + 1 + rng.randi_range(0, 3)), j1 = std::min(h, j0 + 1 + rng.randi_range(0, 3));
-            for (int j = j0; j < j1; ++j)
-                for (int k = k0; k < k1; ++k) {
-                    cells[static_cast<size_t>(j * w + k)] = rng.randf() < 0.6 ? 1 : 0;
-                    kept.set_solid(j * w + k, cells[static_cast<size_t>(j * w + k)] != 0);
-                }
+            // One to three patches of up to 4 x 4 cells set or cleared at random, as props placed
+            // or lifted here and there
+            for (int patch = rng.randi_range(1, 3); patch > 0; --patch) {
+                const int k0 = rng.randi_range(0, w - 1), j0 = rng.randi_range(0, h - 1);
+                const int k1 = std::min(w, k0 + 1 + rng.randi_range(0, 3));
+                const int j1 = std::min(h, j0 + 1 + rng.randi_range(0, 3));
+                for (int j = j0; j < j1; ++j)
+                    for (int k = k0; k < k1; ++k) {
+                        cells[static_cast<size_t>(j * w + k)] = rng.randf() < 0.6 ? 1 : 0;
+                        kept.set_solid(j * w + k, cells[static_cast<size_t>(j * w + k)] != 0);
+                    }
+            }
             kept.prepare();
             GridAStar fresh;
             fresh.setup(w, h);

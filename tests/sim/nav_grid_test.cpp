@@ -255,7 +255,13 @@ TEST(NavGrid, TheTrucksGridKeptThroughChangesEqualsAFreshBuild) {
     };
     std::vector<int> ids;
     std::vector<Change> standing;
-    for (const Change& c : changes) {
+    const auto fresh_grid = [&] {
+        NavGrid g = small_grid(40, 30);
+        add_blocks(g);
+        for (const Change& c : standing) g.add_box(c.cx, c.cz, c.hx, c.hz, c.rot);
+        return g;
+    };
+    const auto apply = [&](const Change& c) {
         if (c.remove) {
             kept.remove_box(ids.back());
             ids.pop_back();
@@ -264,20 +270,24 @@ TEST(NavGrid, TheTrucksGridKeptThroughChangesEqualsAFreshBuild) {
             ids.push_back(kept.add_box(c.cx, c.cz, c.hx, c.hz, c.rot));
             standing.push_back(c);
         }
-        NavGrid fresh = small_grid(40, 30);
-        add_blocks(fresh);
-        for (const Change& s : standing) fresh.add_box(s.cx, s.cz, s.hx, s.hz, s.rot);
+    };
+    for (const Change& c : changes) {
+        apply(c);
+        NavGrid fresh = fresh_grid();
         expect_same_grids(kept, fresh, c.step);
     }
+    // Props far apart, placed and lifted between two refreshes
+    for (const Change& c : {Change{"", 3, 3, 1.0, 0.3, 0.0, false}, Change{"", 36, 27, 0.3, 1.0, 0.0, false},
+                            Change{"", 0, 0, 0, 0, 0, true}, Change{"", 22, 2, 1.5, 0.3, 1.2, false}})
+        apply(c);
+    NavGrid apart = fresh_grid();
+    expect_same_grids(kept, apart, "props far apart at once");
     // Not kept: the next change drops it, and the next wide search builds it afresh
     kept.keep_wide = false;
-    kept.add_box(20, 12, 2.0, 0.3);
+    apply(Change{"", 20, 12, 2.0, 0.3, 0.0, false});
     kept.refresh();
     EXPECT_FALSE(kept.wide_ready);
-    NavGrid fresh = small_grid(40, 30);
-    add_blocks(fresh);
-    for (const Change& s : standing) fresh.add_box(s.cx, s.cz, s.hx, s.hz, s.rot);
-    fresh.add_box(20, 12, 2.0, 0.3);
+    NavGrid fresh = fresh_grid();
     const std::vector<V2> route = kept.find_path(V2(2, 2), V2(38, 16), true);
     EXPECT_TRUE(kept.wide_ready);
     EXPECT_EQ(route, fresh.find_path(V2(2, 2), V2(38, 16), true));
