@@ -14,6 +14,12 @@ constexpr int DJ[8] = {0, 0, 1, -1, 1, 1, -1, -1};
 constexpr int ORTHO_A[8] = {0, 0, 0, 0, 0, 1, 0, 1};  // the x step of each diagonal
 constexpr int ORTHO_B[8] = {0, 0, 0, 0, 2, 2, 3, 3};  // the z step of each diagonal
 
+// Octile distance in cost units over offsets of dx and dz cells (both >= 0).
+int32_t octile(int dx, int dz) {
+    const int lo = std::min(dx, dz), hi = std::max(dx, dz);
+    return (hi - lo) * GridAStar::STEP + lo * GridAStar::DIAG;
+}
+
 // Heap order: smaller f first; on equal f the larger g (nearer the goal) first, which keeps
 // open ground from flooding; then the lower cell index, so searches are repeatable.
 struct HeapOrder {
@@ -34,6 +40,7 @@ void GridAStar::setup(int w, int h) {
     _cost_s.assign(n, STEP);
     _cost_d.assign(n, DIAG);
     _region.assign(n, 0);
+    _run_label.assign(1, 0);  // every cell in region 0 until the first labelling
     _heavy = 0;
     _regions_valid = false;
     _jump_valid = false;
@@ -49,6 +56,8 @@ void GridAStar::setup(int w, int h) {
     _run_parent.clear();
     _run_parent.reserve(n / 4 + 64);
     _run_label.reserve(n / 4 + 64);
+    _run_k0.reserve(n / 4 + 64);
+    _run_k1.reserve(n / 4 + 64);
     _region_size.clear();
     _search_id = 0;
 }
@@ -74,9 +83,7 @@ void GridAStar::set_weight(int i, float w) {
 }
 
 int32_t GridAStar::estimate(int a, int b) const {
-    const int dx = std::abs(a % _w - b % _w), dz = std::abs(a / _w - b / _w);
-    const int lo = std::min(dx, dz), hi = std::max(dx, dz);
-    return (hi - lo) * STEP + lo * DIAG;
+    return octile(std::abs(a % _w - b % _w), std::abs(a / _w - b / _w));
 }
 
 void GridAStar::heap_push(HeapItem it) {
@@ -93,10 +100,13 @@ GridAStar::HeapItem GridAStar::heap_pop() {
 
 // A diagonal step needs both of its side cells free, so a diagonal neighbour is always reached
 // through a side cell too: the regions are those of the four-connected cells. Each row's runs
-// of free cells are joined to the runs they touch in the row above; a region's label is given
-// in the order of its lowest cell, as a flood fill from cell 0 upward would number it.
+// of free cells are joined to the runs they overlap in the row above; a region's label is given
+// in the order of its lowest cell, as a flood fill from cell 0 upward would number it. Cells
+// keep the number of their run, runs the label of their region.
 void GridAStar::label_regions() {
     _run_parent.clear();
+    _run_k0.clear();
+    _run_k1.clear();
     const auto find = [this](int r) {
         while (_run_parent[static_cast<size_t>(r)] != r) {
             const int up = _run_parent[static_cast<size_t>(_run_parent[static_cast<size_t>(r)])];
@@ -115,30 +125,38 @@ void GridAStar::label_regions() {
     };
     const int w = _w, h = _h;  // locals: the stores below could otherwise alias the members
     const uint8_t* solid = _solid.data();
-    int* run_of = _region.data();  // the run of each free cell until the labels replace it
+    int* run_of = _region.data();
+    int above0 = 0, above1 = 0;  // the runs of the row above
     for (int j = 0; j < h; ++j) {
         const uint8_t* srow = solid + j * w;
         int* row = run_of + j * w;
-        const int* prev = j > 0 ? row - w : nullptr;
+        const int first = static_cast<int>(_run_parent.size());
         int k = 0;
         while (k < w) {
-            if (srow[k]) {
-                row[k] = -1;
-                ++k;
-                continue;
-            }
+            const int wall = k;
+            while (k < w && srow[k]) ++k;
+            std::fill(row + wall, row + k, -1);
+            if (k == w) break;
+            const int start = k;
+            while (k < w && !srow[k]) ++k;
             const int r = static_cast<int>(_run_parent.size());
             _run_parent.push_back(r);
-            int above = -1;  // the last run above joined to this one
-            for (; k < w && !srow[k]; ++k) {
-                row[k] = r;
-                const int a = prev ? prev[k] : -1;
-                if (a >= 0 && a != above) {
-                    join(r, a);
-                    above = a;
-                }
-            }
+            _run_k0.push_back(start);
+            _run_k1.push_back(k - 1);
+            std::fill(row + start, row + k, r);
         }
+        // Overlapping runs of the two rows, in one pass over both
+        const int last = static_cast<int>(_run_parent.size());
+        for (int a = above0, b = first; a < above1 && b < last;) {
+            const int a1 = _run_k1[static_cast<size_t>(a)], b1 = _run_k1[static_cast<size_t>(b)];
+            if (_run_k0[static_cast<size_t>(a)] <= b1 && _run_k0[static_cast<size_t>(b)] <= a1) join(a, b);
+            if (a1 < b1)
+                ++a;
+            else
+                ++b;
+        }
+        above0 = first;
+        above1 = last;
     }
     // Runs were made in cell order, so the first run of each region holds its lowest cell.
     const int runs = static_cast<int>(_run_parent.size());
@@ -150,15 +168,10 @@ void GridAStar::label_regions() {
             _run_label[static_cast<size_t>(root)] = static_cast<int>(_region_size.size());
             _region_size.push_back(0);
         }
-        _run_label[static_cast<size_t>(r)] = _run_label[static_cast<size_t>(root)];
-    }
-    const int n = w * h;
-    for (int c = 0; c < n; ++c) {
-        const int r = run_of[c];
-        if (r < 0) continue;
-        const int label = _run_label[static_cast<size_t>(r)];
-        run_of[c] = label;
-        ++_region_size[static_cast<size_t>(label)];
+        const int label = _run_label[static_cast<size_t>(root)];
+        _run_label[static_cast<size_t>(r)] = label;
+        const size_t u = static_cast<size_t>(r);
+        _region_size[static_cast<size_t>(label)] += _run_k1[u] - _run_k0[u] + 1;
     }
     _regions_valid = true;
 }
@@ -184,8 +197,8 @@ void GridAStar::prepare() {
 bool GridAStar::connected(int a, int b) const {
     const int n = _w * _h;
     if (a < 0 || b < 0 || a >= n || b >= n) return false;
-    const int ra = _region[static_cast<size_t>(a)];
-    return ra >= 0 && ra == _region[static_cast<size_t>(b)];
+    const int ra = region(a);
+    return ra >= 0 && ra == region(b);
 }
 
 bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial) {
@@ -212,7 +225,7 @@ bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_pa
 }
 
 int GridAStar::closest_in_region(int start, int goal) const {
-    const int r = _region[static_cast<size_t>(start)];
+    const int r = region(start);
     const int gk = goal % _w, gj = goal / _w;
     int best = start;
     int32_t best_h = estimate(start, goal);
@@ -220,9 +233,8 @@ int GridAStar::closest_in_region(int start, int goal) const {
         const int* row = &_region[static_cast<size_t>(j * _w)];
         const int dz = std::abs(j - gj);
         for (int k = 0; k < _w; ++k) {
-            if (row[k] != r) continue;
-            const int dx = std::abs(k - gk);
-            const int32_t h = (std::max(dx, dz) - std::min(dx, dz)) * STEP + std::min(dx, dz) * DIAG;
+            if (row[k] < 0 || _run_label[static_cast<size_t>(row[k])] != r) continue;
+            const int32_t h = octile(std::abs(k - gk), dz);
             const int c = j * _w + k;
             if (h < best_h || (h == best_h && c < best)) {
                 best_h = h;
@@ -262,6 +274,16 @@ void GridAStar::relax(int c, int32_t g, int parent, int goal) {
 bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial,
                              int stop) {
     open_node(start, 0, -1, goal);
+    // Locals: the byte stores below could otherwise alias every member
+    const int w = _w, h = _h, gk = goal % w, gj = goal / w;
+    const uint32_t sid = _search_id;
+    const uint8_t* solid = _solid.data();
+    const int32_t* cost_s = _cost_s.data();
+    const int32_t* cost_d = _cost_d.data();
+    uint32_t* stamp = _stamp.data();
+    uint8_t* closed = _closed.data();
+    int32_t* g = _g.data();
+    int* parent = _parent.data();
 
     int best = start;
     int32_t best_h = estimate(start, goal);
@@ -276,25 +298,33 @@ bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool al
             best = c;
             break;
         }
-        const int32_t hc = estimate(c, goal);
+        const int k = c % w, j = c / w;
+        const int32_t hc = octile(std::abs(k - gk), std::abs(j - gj));
         if (hc < best_h || (hc == best_h && c < best)) {
             best_h = hc;
             best = c;
         }
-        const int k = c % _w, j = c / _w;
+        const int32_t gc = g[ci];
         bool free_dir[4] = {false, false, false, false};
         for (int d = 0; d < 8; ++d) {
             const int nk = k + DK[d], nj = j + DJ[d];
-            if (nk < 0 || nj < 0 || nk >= _w || nj >= _h) continue;
-            const int ni = nj * _w + nk;
+            if (nk < 0 || nj < 0 || nk >= w || nj >= h) continue;
+            const int ni = nj * w + nk;
             const size_t nu = static_cast<size_t>(ni);
-            if (_solid[nu]) continue;
+            if (solid[nu]) continue;
             if (d < 4) {
                 free_dir[d] = true;
             } else if (!free_dir[ORTHO_A[d]] || !free_dir[ORTHO_B[d]]) {
                 continue;  // no corner cutting
             }
-            relax(ni, _g[ci] + (d < 4 ? _cost_s[nu] : _cost_d[nu]), c, goal);
+            // relax(), with the estimate from the cell's own coordinates
+            const int32_t ng = gc + (d < 4 ? cost_s[nu] : cost_d[nu]);
+            if (stamp[nu] == sid && (closed[nu] || ng >= g[nu])) continue;
+            stamp[nu] = sid;
+            closed[nu] = 0;
+            g[nu] = ng;
+            parent[nu] = c;
+            heap_push({ng + octile(std::abs(nk - gk), std::abs(nj - gj)), ng, ni});
         }
     }
 

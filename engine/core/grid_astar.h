@@ -37,7 +37,10 @@ public:
 
     // Labels the connected regions of free cells; solid cells get -1.
     void label_regions();
-    int region(int i) const { return _region[static_cast<size_t>(i)]; }
+    int region(int i) const {
+        const int run = _region[static_cast<size_t>(i)];
+        return run < 0 ? -1 : _run_label[static_cast<size_t>(run)];
+    }
     // The label of the region with the most cells (the lower label on a tie), -1 when every cell
     // is solid; valid after label_regions like the labels.
     int largest_region() const;
@@ -103,7 +106,7 @@ private:
     std::vector<uint8_t> _row_changed, _col_changed;
     bool _changed = false;
     std::vector<uint8_t> _pad;  // free flags with a solid border, for sweeping the jump table
-    std::vector<int> _region;
+    std::vector<int> _region;  // the run of each cell, -1 when solid
     // Per-search state, valid where _stamp equals _search_id.
     std::vector<uint32_t> _stamp;
     std::vector<uint8_t> _closed;
@@ -111,7 +114,8 @@ private:
     std::vector<int> _parent;
     std::vector<HeapItem> _heap;
     std::vector<int> _region_size;          // cells per region label
-    std::vector<int> _run_parent, _run_label;  // labelling scratch: runs of free cells in a row
+    // Runs of free cells in a row: parent while labelling, then region label, first and last column
+    std::vector<int> _run_parent, _run_label, _run_k0, _run_k1;
     uint32_t _search_id = 0;
 };
 
