@@ -1,5 +1,6 @@
-// Cost of the water-cannon truck's summons on a generated district: the wide grid build, the
-// entry candidates and their strict wide searches, all in the tick that calls the operation.
+// Cost of the water-cannon truck's summons on a generated district: the entry candidates and
+// their strict wide searches, in the tick that calls the operation (the wide grid is built during
+// the battle's set-up when the allocation has a truck).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -29,7 +30,7 @@ struct Field {
     }
 };
 
-// The summons alone (the wide grid is built by it, as in a battle)
+// The summons alone
 void BM_TruckSummons(benchmark::State& state) {
     const int stage = static_cast<int>(state.range(0));
     for (auto _ : state) {

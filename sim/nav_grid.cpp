@@ -14,6 +14,7 @@ constexpr int PULL_LOOKAHEAD = 48;     // string pulling looks at most 48 cells 
 constexpr double WIDE_GAP_MAX = 30.0;  // cells (15 m) between a partial wide path and its goal
 constexpr int64_t MAX_SAMPLES = 1 << 20;
 constexpr double CLEAR_MARGIN = 0.01;  // m, covers the rounding of the box tests
+constexpr size_t MAX_CHANGED = 32;     // changed boxes drawn apart before one rectangle covers them
 
 // floor((v - origin) / cell), clamped into [0, n); NaN lands in cell 0.
 int clamp_cell(double v, double origin, double cell, int n) {
@@ -56,8 +57,10 @@ void NavGrid::setup(const GroundRect& bounds) {
     bh = std::max(1, static_cast<int>(std::ceil((std::min(bdep, 1e6) + 16.0) / BUCKET)));
     buckets.assign(static_cast<size_t>(bw) * static_cast<size_t>(bh), {});
     _cells.reserve(n / 8 + 64);
-    _dirty = true;
-    wide_ready = false;
+    _dirty = _full = true;
+    _changed_walk.clear();
+    _changed_wide.clear();
+    wide_ready = keep_wide = false;
     _cache.clear();
     _memo.clear();
 }
@@ -76,7 +79,7 @@ int NavGrid::add_box(double cx, double cz, double hx, double hz, double rot, boo
     ob_fl.push_back(fl);
     const int id = _next_id++;
     ob_id.push_back(id);
-    _dirty = true;
+    note_change(ob_id.size() - 1);
     return id;
 }
 
@@ -84,6 +87,7 @@ void NavGrid::remove_box(int id) {
     const auto it = std::find(ob_id.begin(), ob_id.end(), id);
     if (it == ob_id.end()) return;
     const auto i = it - ob_id.begin();
+    note_change(static_cast<size_t>(i));
     ob_cx.erase(ob_cx.begin() + i);
     ob_cz.erase(ob_cz.begin() + i);
     ob_hx.erase(ob_hx.begin() + i);
@@ -92,7 +96,51 @@ void NavGrid::remove_box(int id) {
     ob_s.erase(ob_s.begin() + i);
     ob_fl.erase(ob_fl.begin() + i);
     ob_id.erase(it);
+}
+
+void NavGrid::note_change(size_t u) {
+    for (auto [list, wide_grid] : {std::pair{&_changed_walk, false}, std::pair{&_changed_wide, true}}) {
+        const CellRect fp = footprint(u, wide_grid);
+        if (fp.empty()) continue;
+        if (list->size() < MAX_CHANGED) {
+            list->push_back(fp);
+            continue;
+        }
+        for (size_t i = 1; i < list->size(); ++i) list->front().add((*list)[i]);
+        list->resize(1);
+        list->front().add(fp);
+    }
     _dirty = true;
+}
+
+void NavGrid::CellRect::add(const CellRect& o) {
+    if (o.empty()) return;
+    if (empty()) {
+        *this = o;
+        return;
+    }
+    k0 = std::min(k0, o.k0);
+    j0 = std::min(j0, o.j0);
+    k1 = std::max(k1, o.k1);
+    j1 = std::max(j1, o.j1);
+}
+
+NavGrid::CellRect NavGrid::CellRect::clipped(const CellRect& o) const {
+    return CellRect{std::max(k0, o.k0), std::max(j0, o.j0), std::min(k1, o.k1), std::min(j1, o.j1)};
+}
+
+double NavGrid::inflation(size_t u, bool wide_grid) const {
+    return wide_grid ? WIDE_R : WALK_R + ((ob_fl[u] & FL_BUILDING) ? WALL_PAD : 0.0);
+}
+
+NavGrid::CellRect NavGrid::footprint(size_t u, bool wide_grid) const {
+    if (wide_grid && (ob_fl[u] & FL_THIN)) return {};
+    const double r = inflation(u, wide_grid);
+    const double hx = ob_hx[u] + r, hz = ob_hz[u] + r;
+    const double c = ob_c[u], s = ob_s[u], cx = ob_cx[u], cz = ob_cz[u];
+    const double ex = std::abs(hx * c) + std::abs(hz * s), ez = std::abs(hx * s) + std::abs(hz * c);
+    return CellRect{clamp_cell(cx - ex, x0, CELL, gw), clamp_cell(cz - ez, z0, CELL, gh),
+                    clamp_cell(cx + ex, x0, CELL, gw), clamp_cell(cz + ez, z0, CELL, gh)};
 }
 
 void NavGrid::refresh() {
@@ -120,9 +168,23 @@ void NavGrid::rebuild() {
             for (int k = k0; k <= k1; ++k) buckets[static_cast<size_t>(j * bw + k)].push_back(i);
     }
     mark_clear();
-    rasterise(false);
+    // Only the cells the changed boxes cover (or covered) are drawn again; the whole grid after
+    // set-up. The truck's grid follows at once while it is kept, else it is dropped.
+    if (_full) {
+        rasterise(false, CellRect{0, 0, gw - 1, gh - 1});
+    } else {
+        for (const CellRect& r : _changed_walk) rasterise(false, r);
+    }
     walk.prepare();
-    wide_ready = false;
+    if (wide_ready && keep_wide && !_full) {
+        update_wide(_changed_wide);
+    } else {
+        wide_ready = false;
+        if (keep_wide) build_wide();
+    }
+    _full = false;
+    _changed_walk.clear();
+    _changed_wide.clear();
 }
 
 // A cell stays clear unless the bounding rectangle of some box, grown by its padding, CLEAR_R and
@@ -142,69 +204,81 @@ void NavGrid::mark_clear() {
     }
 }
 
-void NavGrid::rasterise(bool wide_grid) {
+// Draws the boxes into the cells of area (the boxes that reach it, clipped to it), then hands
+// the changed cells to the path finder.
+void NavGrid::rasterise(bool wide_grid, const CellRect& area) {
     std::vector<uint8_t>& arr = wide_grid ? wsolid : solid;
     engine::GridAStar& finder = wide_grid ? wide : walk;
-    std::fill(arr.begin(), arr.end(), uint8_t{0});
-    finder.clear();
+    for (int j = area.j0; j <= area.j1; ++j)
+        std::fill_n(arr.begin() + j * gw + area.k0, area.k1 - area.k0 + 1, uint8_t{0});
     for (int i = 0; i < count(); ++i) {
         const size_t u = static_cast<size_t>(i);
-        if (wide_grid && (ob_fl[u] & FL_THIN)) continue;
-        const double r = wide_grid ? WIDE_R : WALK_R + ((ob_fl[u] & FL_BUILDING) ? WALL_PAD : 0.0);
+        const CellRect fp = footprint(u, wide_grid).clipped(area);
+        if (fp.empty()) continue;
+        const double r = inflation(u, wide_grid);
         const double hx = ob_hx[u] + r, hz = ob_hz[u] + r;
         const double c = ob_c[u], s = ob_s[u], cx = ob_cx[u], cz = ob_cz[u];
-        const double ex = std::abs(hx * c) + std::abs(hz * s), ez = std::abs(hx * s) + std::abs(hz * c);
-        const int k0 = clamp_cell(cx - ex, x0, CELL, gw), k1 = clamp_cell(cx + ex, x0, CELL, gw);
-        const int j0 = clamp_cell(cz - ez, z0, CELL, gh), j1 = clamp_cell(cz + ez, z0, CELL, gh);
-        for (int j = j0; j <= j1; ++j) {
+        for (int j = fp.j0; j <= fp.j1; ++j) {
             const double dz = z0 + (j + 0.5) * CELL - cz;
-            for (int k = k0; k <= k1; ++k) {
+            for (int k = fp.k0; k <= fp.k1; ++k) {
                 const double dx = x0 + (k + 0.5) * CELL - cx;
                 const double lx = dx * c - dz * s, lz = dx * s + dz * c;
-                if (std::abs(lx) < hx && std::abs(lz) < hz) {
-                    const int ci = j * gw + k;
-                    arr[static_cast<size_t>(ci)] = 1;
-                    finder.set_solid(ci, true);
-                }
+                if (std::abs(lx) < hx && std::abs(lz) < hz) arr[static_cast<size_t>(j * gw + k)] = 1;
             }
         }
     }
+    for (int j = area.j0; j <= area.j1; ++j)
+        for (int k = area.k0; k <= area.k1; ++k)
+            finder.set_solid(j * gw + k, arr[static_cast<size_t>(j * gw + k)] != 0);
 }
 
-void NavGrid::build_wide() {
-    rasterise(true);
-    std::fill(near_w.begin(), near_w.end(), uint8_t{0});
-    // Frontier: wide-solid cells with a free 4-neighbour; then rings 1..R2 over 8-neighbours.
-    _ring.clear();
-    for (int j = 0; j < gh; ++j)
-        for (int k = 0; k < gw; ++k) {
-            if (!wsolid[static_cast<size_t>(j * gw + k)]) continue;
-            const bool edge = (k > 0 && !wsolid[static_cast<size_t>(j * gw + k - 1)]) ||
-                              (k + 1 < gw && !wsolid[static_cast<size_t>(j * gw + k + 1)]) ||
-                              (j > 0 && !wsolid[static_cast<size_t>((j - 1) * gw + k)]) ||
-                              (j + 1 < gh && !wsolid[static_cast<size_t>((j + 1) * gw + k)]);
-            if (edge) _ring.push_back(j * gw + k);
+void NavGrid::build_wide() { update_wide({CellRect{0, 0, gw - 1, gh - 1}}); }
+
+// Proximity rings: a free cell d = 1..R2 steps (8-connected) from the nearest wide-solid cell
+// gets R2 + 1 - d. Along a straight line of free cells that distance is the larger of the row
+// and column offsets, so it comes from each row's distance to its nearest solid cell, then the
+// smallest over the rows within R2. A change in area is felt R2 cells around it.
+void NavGrid::update_wide(const std::vector<CellRect>& areas) {
+    constexpr uint8_t FAR = R2 + 1;
+    const int w = gw, h = gh;  // locals: byte stores may alias any member
+    _row_d.resize(wsolid.size());
+    _col_d.resize(static_cast<size_t>(w));
+    const uint8_t* ws = wsolid.data();
+    uint8_t* rd = _row_d.data();
+    uint8_t* m = _col_d.data();
+    uint8_t* nw = near_w.data();
+    const CellRect grid{0, 0, w - 1, h - 1};
+    for (const CellRect& area : areas) rasterise(true, area);
+    for (const CellRect& area : areas)
+        for (int j = area.j0; j <= area.j1; ++j) {
+            const uint8_t* src = ws + j * w;
+            uint8_t* d = rd + j * w;
+            uint8_t run = FAR;
+            for (int k = 0; k < w; ++k) d[k] = run = src[k] ? 0 : std::min<uint8_t>(run + 1, FAR);
+            run = FAR;
+            for (int k = w - 1; k >= 0; --k)
+                d[k] = std::min(d[k], run = src[k] ? 0 : std::min<uint8_t>(run + 1, FAR));
         }
-    std::vector<int>& next = _cells;  // borrowed scratch; find_path refills it
-    for (int ring = 1; ring <= R2; ++ring) {
-        next.clear();
-        const uint8_t prox = static_cast<uint8_t>(R2 + 1 - ring);
-        for (const int c : _ring) {
-            const int k = c % gw, j = c / gw;
-            for (int dj = -1; dj <= 1; ++dj)
-                for (int dk = -1; dk <= 1; ++dk) {
-                    const int nk = k + dk, nj = j + dj;
-                    if ((dk == 0 && dj == 0) || nk < 0 || nj < 0 || nk >= gw || nj >= gh) continue;
-                    const size_t ni = static_cast<size_t>(nj * gw + nk);
-                    if (wsolid[ni] || near_w[ni]) continue;
-                    near_w[ni] = prox;
-                    wide.set_weight(static_cast<int>(ni), 1.0f + 0.6f * prox);
-                    next.push_back(static_cast<int>(ni));
-                }
+    for (const CellRect& area : areas) {
+        const CellRect near = CellRect{area.k0 - R2, area.j0 - R2, area.k1 + R2, area.j1 + R2}.clipped(grid);
+        for (int j = near.j0; j <= near.j1; ++j) {
+            std::fill(m + near.k0, m + near.k1 + 1, FAR);
+            for (int jj = std::max(0, j - R2); jj <= std::min(h - 1, j + R2); ++jj) {
+                const uint8_t off = static_cast<uint8_t>(std::abs(jj - j));
+                const uint8_t* d = rd + jj * w;
+                for (int k = near.k0; k <= near.k1; ++k) m[k] = std::min(m[k], std::max(off, d[k]));
+            }
+            for (int k = near.k0; k <= near.k1; ++k) {
+                // Solid (0) and far from walls (above R2) both have no proximity
+                const uint8_t prox = (m[k] > R2 || m[k] == 0) ? 0 : static_cast<uint8_t>(R2 + 1 - m[k]);
+                if (nw[j * w + k] == prox) continue;  // the weight goes with the proximity
+                nw[j * w + k] = prox;
+                wide.set_weight(j * w + k, prox ? 1.0f + 0.6f * prox : 1.0f);
+            }
         }
-        _ring.swap(next);
     }
-    wide.label_regions();
+    // Only thin boxes changed (no area): the labels are as they were
+    if (!areas.empty()) wide.label_regions();
     wide_ready = true;
 }
 
@@ -313,18 +387,7 @@ int NavGrid::wide_region_at(V2 p) const {
     return wide.region(cell_index(cell_of(p)));
 }
 
-int NavGrid::largest_wide_region() const {
-    std::unordered_map<int, int> sizes;
-    for (int i = 0; i < gw * gh; ++i)
-        if (!wsolid[static_cast<size_t>(i)]) ++sizes[wide.region(i)];
-    int best = -1, best_n = 0;
-    for (const auto& [r, n] : sizes)
-        if (n > best_n || (n == best_n && r < best)) {
-            best = r;
-            best_n = n;
-        }
-    return best;
-}
+int NavGrid::largest_wide_region() const { return wide.largest_region(); }
 
 // ------------------------------------------------------------------------- lines
 

@@ -3,7 +3,8 @@
 // push-out, straight walkable lines, nearest free spot and paths. Two occupancy grids of 0.5 m
 // cells: the walking grid for people and the wide grid for the water-cannon truck. Paths come
 // from GridAStar, are snapped, cached and straightened by string pulling. The truck's moving box
-// blocks people in blocked/resolve without entering the grids.
+// blocks people in blocked/resolve without entering the grids. A change of the boxes redraws
+// only the cells the changed boxes cover, in both grids while the truck's grid is kept.
 // Every float-to-cell conversion is guarded: NaN and infinite points clamp to a border cell.
 #include <cstdint>
 #include <unordered_map>
@@ -96,16 +97,32 @@ public:
 
     int gen = 0;
     bool wide_ready = false;
+    // While set the truck's grid is kept up to date with every change of the obstacles, so that
+    // the truck's searches never wait for it (set while the truck may still be called or is on
+    // scene). Otherwise it is built by the first wide search after a change.
+    bool keep_wide = false;
     V2 last_normal{0.0, 0.0};
     int stat_astar = 0;
     int stat_cache_hit = 0;
 
 private:
+    // Cells k0..k1 x j0..j1 inclusive; empty when k1 < k0 or j1 < j0.
+    struct CellRect {
+        int k0 = 0, j0 = 0, k1 = -1, j1 = -1;
+        bool empty() const { return k1 < k0 || j1 < j0; }
+        void add(const CellRect& o);
+        CellRect clipped(const CellRect& o) const;
+    };
+
     void rebuild();
-    void rasterise(bool wide_grid);
+    void note_change(size_t box);                // the box at this index is added or about to go
+    double inflation(size_t box, bool wide_grid) const;
+    CellRect footprint(size_t box, bool wide_grid) const;  // cells it may cover; none if thin and wide
+    void rasterise(bool wide_grid, const CellRect& area);
     void mark_clear();
     V2 resolve_boxes(V2 p, double r, V2 prev);
     void build_wide();
+    void update_wide(const std::vector<CellRect>& areas);
     int snap_cell(V2 p, bool wide_grid, bool memo);
     bool wide_line(V2 a, V2 b) const;
     bool cell_free(int k, int j, bool wide_grid) const;
@@ -116,12 +133,17 @@ private:
                       std::vector<V2>& out) const;
 
     bool _dirty = true;
+    bool _full = true;                           // the next rebuild draws the whole grid
+    // Cells of boxes changed since the last rebuild, per box (one rectangle over them all once
+    // there are many)
+    std::vector<CellRect> _changed_walk, _changed_wide;
     int _next_id = 1;
     std::unordered_map<uint64_t, std::vector<V2>> _cache;
     std::unordered_map<int, int> _memo;  // cell index -> free cell index, -1 when none
     int _memo_gen = -1;
     std::vector<int> _cells;  // scratch for the search
-    std::vector<int> _ring;   // scratch for proximity rings
+    std::vector<uint8_t> _row_d;  // scratch for proximity rings: distance to solid along the row
+    std::vector<uint8_t> _col_d;  // and the smallest over the rows around, for one row
     std::vector<V2> _pulled;  // scratch for string pulling
 };
 

@@ -108,6 +108,9 @@ void OpsCtl::apply_stage(const ForceAllocation& L) {
     // The water cannon needs a truck in the allocation; the drones are on unless taken away
     state(nm::water_cannon)->off = L.waterCannon == 0;
     state(nm::drone)->off = L.drone == 0;
+    // The truck's grid is built now, during set-up, and kept up to date while the truck may come
+    s.nav.keep_wide = L.waterCannon != 0;
+    if (s.nav.keep_wide) s.nav.ensure_wide();
 }
 
 bool OpsCtl::active(Name id) const {

@@ -240,6 +240,7 @@ void WaterCannon::remove() {
     firing = false;
     land = V3(INF, INF, INF);
     s.nav.truck_on = false;
+    s.nav.keep_wide = false;  // called once per stage: its grid is no longer needed
     s.loop_to("wc_engine_loop", 0.0, 1.2);
     s.loop_to("wc_jet_loop", 0.0, 0.3);
     std::erase(s.squads, squad);

@@ -14,6 +14,12 @@ constexpr int DJ[8] = {0, 0, 1, -1, 1, 1, -1, -1};
 constexpr int ORTHO_A[8] = {0, 0, 0, 0, 0, 1, 0, 1};  // the x step of each diagonal
 constexpr int ORTHO_B[8] = {0, 0, 0, 0, 2, 2, 3, 3};  // the z step of each diagonal
 
+// Octile distance in cost units over offsets of dx and dz cells (both >= 0).
+int32_t octile(int dx, int dz) {
+    const int lo = std::min(dx, dz), hi = std::max(dx, dz);
+    return (hi - lo) * GridAStar::STEP + lo * GridAStar::DIAG;
+}
+
 // Heap order: smaller f first; on equal f the larger g (nearer the goal) first, which keeps
 // open ground from flooding; then the lower cell index, so searches are repeatable.
 struct HeapOrder {
@@ -34,6 +40,7 @@ void GridAStar::setup(int w, int h) {
     _cost_s.assign(n, STEP);
     _cost_d.assign(n, DIAG);
     _region.assign(n, 0);
+    _run_label.assign(1, 0);  // every cell in region 0 until the first labelling
     _heavy = 0;
     _regions_valid = false;
     _jump_valid = false;
@@ -43,8 +50,15 @@ void GridAStar::setup(int w, int h) {
     _parent.assign(n, -1);
     _heap.clear();
     _heap.reserve(n / 4 + 64);
-    _queue.clear();
-    _queue.reserve(n / 4 + 64);
+    _row_changed.assign(static_cast<size_t>(_h), 0);
+    _col_changed.assign(static_cast<size_t>(_w), 0);
+    _changed = false;
+    _run_parent.clear();
+    _run_parent.reserve(n / 4 + 64);
+    _run_label.reserve(n / 4 + 64);
+    _run_k0.reserve(n / 4 + 64);
+    _run_k1.reserve(n / 4 + 64);
+    _region_size.clear();
     _search_id = 0;
 }
 
@@ -69,9 +83,7 @@ void GridAStar::set_weight(int i, float w) {
 }
 
 int32_t GridAStar::estimate(int a, int b) const {
-    const int dx = std::abs(a % _w - b % _w), dz = std::abs(a / _w - b / _w);
-    const int lo = std::min(dx, dz), hi = std::max(dx, dz);
-    return (hi - lo) * STEP + lo * DIAG;
+    return octile(std::abs(a % _w - b % _w), std::abs(a / _w - b / _w));
 }
 
 void GridAStar::heap_push(HeapItem it) {
@@ -86,49 +98,107 @@ GridAStar::HeapItem GridAStar::heap_pop() {
     return it;
 }
 
+// A diagonal step needs both of its side cells free, so a diagonal neighbour is always reached
+// through a side cell too: the regions are those of the four-connected cells. Each row's runs
+// of free cells are joined to the runs they overlap in the row above; a region's label is given
+// in the order of its lowest cell, as a flood fill from cell 0 upward would number it. Cells
+// keep the number of their run, runs the label of their region.
 void GridAStar::label_regions() {
-    std::fill(_region.begin(), _region.end(), -1);
-    int next = 0;
-    const int n = _w * _h;
-    for (int s = 0; s < n; ++s) {
-        if (_solid[static_cast<size_t>(s)] || _region[static_cast<size_t>(s)] >= 0) continue;
-        _queue.clear();
-        _queue.push_back(s);
-        _region[static_cast<size_t>(s)] = next;
-        for (size_t q = 0; q < _queue.size(); ++q) {
-            const int c = _queue[q];
-            const int k = c % _w, j = c / _w;
-            bool free_dir[4] = {false, false, false, false};
-            for (int d = 0; d < 8; ++d) {
-                const int nk = k + DK[d], nj = j + DJ[d];
-                if (nk < 0 || nj < 0 || nk >= _w || nj >= _h) continue;
-                const int ni = nj * _w + nk;
-                if (_solid[static_cast<size_t>(ni)]) continue;
-                if (d < 4) {
-                    free_dir[d] = true;
-                } else if (!free_dir[ORTHO_A[d]] || !free_dir[ORTHO_B[d]]) {
-                    continue;
-                }
-                if (_region[static_cast<size_t>(ni)] >= 0) continue;
-                _region[static_cast<size_t>(ni)] = next;
-                _queue.push_back(ni);
-            }
+    _run_parent.clear();
+    _run_k0.clear();
+    _run_k1.clear();
+    const auto find = [this](int r) {
+        while (_run_parent[static_cast<size_t>(r)] != r) {
+            const int up = _run_parent[static_cast<size_t>(_run_parent[static_cast<size_t>(r)])];
+            _run_parent[static_cast<size_t>(r)] = up;
+            r = up;
         }
-        ++next;
+        return r;
+    };
+    const auto join = [&](int a, int b) {
+        a = find(a);
+        b = find(b);
+        if (a < b)
+            _run_parent[static_cast<size_t>(b)] = a;
+        else if (b < a)
+            _run_parent[static_cast<size_t>(a)] = b;
+    };
+    const int w = _w, h = _h;  // locals: the stores below could otherwise alias the members
+    const uint8_t* solid = _solid.data();
+    int* run_of = _region.data();
+    int above0 = 0, above1 = 0;  // the runs of the row above
+    for (int j = 0; j < h; ++j) {
+        const uint8_t* srow = solid + j * w;
+        int* row = run_of + j * w;
+        const int first = static_cast<int>(_run_parent.size());
+        int k = 0;
+        while (k < w) {
+            const int wall = k;
+            while (k < w && srow[k]) ++k;
+            std::fill(row + wall, row + k, -1);
+            if (k == w) break;
+            const int start = k;
+            while (k < w && !srow[k]) ++k;
+            const int r = static_cast<int>(_run_parent.size());
+            _run_parent.push_back(r);
+            _run_k0.push_back(start);
+            _run_k1.push_back(k - 1);
+            std::fill(row + start, row + k, r);
+        }
+        // Overlapping runs of the two rows, in one pass over both
+        const int last = static_cast<int>(_run_parent.size());
+        for (int a = above0, b = first; a < above1 && b < last;) {
+            const int a1 = _run_k1[static_cast<size_t>(a)], b1 = _run_k1[static_cast<size_t>(b)];
+            if (_run_k0[static_cast<size_t>(a)] <= b1 && _run_k0[static_cast<size_t>(b)] <= a1) join(a, b);
+            if (a1 < b1)
+                ++a;
+            else
+                ++b;
+        }
+        above0 = first;
+        above1 = last;
+    }
+    // Runs were made in cell order, so the first run of each region holds its lowest cell.
+    const int runs = static_cast<int>(_run_parent.size());
+    _run_label.assign(static_cast<size_t>(runs), -1);
+    _region_size.clear();
+    for (int r = 0; r < runs; ++r) {
+        const int root = find(r);
+        if (_run_label[static_cast<size_t>(root)] < 0) {
+            _run_label[static_cast<size_t>(root)] = static_cast<int>(_region_size.size());
+            _region_size.push_back(0);
+        }
+        const int label = _run_label[static_cast<size_t>(root)];
+        _run_label[static_cast<size_t>(r)] = label;
+        const size_t u = static_cast<size_t>(r);
+        _region_size[static_cast<size_t>(label)] += _run_k1[u] - _run_k0[u] + 1;
     }
     _regions_valid = true;
 }
 
+int GridAStar::largest_region() const {
+    int best = -1, best_n = 0;
+    for (int r = 0; r < static_cast<int>(_region_size.size()); ++r)
+        if (_region_size[static_cast<size_t>(r)] > best_n) {
+            best = r;
+            best_n = _region_size[static_cast<size_t>(r)];
+        }
+    return best;
+}
+
 void GridAStar::prepare() {
     if (!_regions_valid) label_regions();
-    if (!_jump_valid) build_jump_table();
+    if (!_jump_valid)
+        build_jump_table();
+    else
+        update_jump_table();
 }
 
 bool GridAStar::connected(int a, int b) const {
     const int n = _w * _h;
     if (a < 0 || b < 0 || a >= n || b >= n) return false;
-    const int ra = _region[static_cast<size_t>(a)];
-    return ra >= 0 && ra == _region[static_cast<size_t>(b)];
+    const int ra = region(a);
+    return ra >= 0 && ra == region(b);
 }
 
 bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial) {
@@ -143,9 +213,36 @@ bool GridAStar::search(int start, int goal, std::vector<int>& out, bool allow_pa
         _search_id = 1;
     }
     _heap.clear();
-    if (use_jump_points && _heavy == 0 && _regions_valid && connected(start, goal))
-        return jump_search(start, goal, out);
+    if (_regions_valid && !connected(start, goal)) {
+        // Unreachable: the search would close every cell of the start's region and end at the
+        // one closest to the goal. That cell is known from the labels, and its path is final as
+        // soon as it is closed, so the search stops there.
+        if (!allow_partial) return false;
+        return plain_search(start, goal, out, true, partial, closest_in_region(start, goal));
+    }
+    if (use_jump_points && _heavy == 0 && _regions_valid) return jump_search(start, goal, out);
     return plain_search(start, goal, out, allow_partial, partial);
+}
+
+int GridAStar::closest_in_region(int start, int goal) const {
+    const int r = region(start);
+    const int gk = goal % _w, gj = goal / _w;
+    int best = start;
+    int32_t best_h = estimate(start, goal);
+    for (int j = 0; j < _h; ++j) {
+        const int* row = &_region[static_cast<size_t>(j * _w)];
+        const int dz = std::abs(j - gj);
+        for (int k = 0; k < _w; ++k) {
+            if (row[k] < 0 || _run_label[static_cast<size_t>(row[k])] != r) continue;
+            const int32_t h = octile(std::abs(k - gk), dz);
+            const int c = j * _w + k;
+            if (h < best_h || (h == best_h && c < best)) {
+                best_h = h;
+                best = c;
+            }
+        }
+    }
+    return best;
 }
 
 void GridAStar::open_node(int c, int32_t g, int parent, int goal) {
@@ -174,8 +271,19 @@ void GridAStar::relax(int c, int32_t g, int parent, int goal) {
     open_node(c, g, parent, goal);
 }
 
-bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial) {
+bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool allow_partial, bool* partial,
+                             int stop) {
     open_node(start, 0, -1, goal);
+    // Locals: the byte stores below could otherwise alias every member
+    const int w = _w, h = _h, gk = goal % w, gj = goal / w;
+    const uint32_t sid = _search_id;
+    const uint8_t* solid = _solid.data();
+    const int32_t* cost_s = _cost_s.data();
+    const int32_t* cost_d = _cost_d.data();
+    uint32_t* stamp = _stamp.data();
+    uint8_t* closed = _closed.data();
+    int32_t* g = _g.data();
+    int* parent = _parent.data();
 
     int best = start;
     int32_t best_h = estimate(start, goal);
@@ -186,25 +294,37 @@ bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool al
             reached = true;
             break;
         }
-        const int32_t hc = estimate(c, goal);
+        if (c == stop) {
+            best = c;
+            break;
+        }
+        const int k = c % w, j = c / w;
+        const int32_t hc = octile(std::abs(k - gk), std::abs(j - gj));
         if (hc < best_h || (hc == best_h && c < best)) {
             best_h = hc;
             best = c;
         }
-        const int k = c % _w, j = c / _w;
+        const int32_t gc = g[ci];
         bool free_dir[4] = {false, false, false, false};
         for (int d = 0; d < 8; ++d) {
             const int nk = k + DK[d], nj = j + DJ[d];
-            if (nk < 0 || nj < 0 || nk >= _w || nj >= _h) continue;
-            const int ni = nj * _w + nk;
+            if (nk < 0 || nj < 0 || nk >= w || nj >= h) continue;
+            const int ni = nj * w + nk;
             const size_t nu = static_cast<size_t>(ni);
-            if (_solid[nu]) continue;
+            if (solid[nu]) continue;
             if (d < 4) {
                 free_dir[d] = true;
             } else if (!free_dir[ORTHO_A[d]] || !free_dir[ORTHO_B[d]]) {
                 continue;  // no corner cutting
             }
-            relax(ni, _g[ci] + (d < 4 ? _cost_s[nu] : _cost_d[nu]), c, goal);
+            // relax(), with the estimate from the cell's own coordinates
+            const int32_t ng = gc + (d < 4 ? cost_s[nu] : cost_d[nu]);
+            if (stamp[nu] == sid && (closed[nu] || ng >= g[nu])) continue;
+            stamp[nu] = sid;
+            closed[nu] = 0;
+            g[nu] = ng;
+            parent[nu] = c;
+            heap_push({ng + octile(std::abs(nk - gk), std::abs(nj - gj)), ng, ni});
         }
     }
 
@@ -225,34 +345,103 @@ bool GridAStar::plain_search(int start, int goal, std::vector<int>& out, bool al
 // where one of their two straight sub-scans finds such a cell. With no corner cutting a diagonal
 // step needs both of its side cells free, which also decides where the scans may go.
 
+void GridAStar::mark_changed(int i) {
+    _row_changed[static_cast<size_t>(i / _w)] = 1;
+    _col_changed[static_cast<size_t>(i % _w)] = 1;
+    _changed = true;
+}
+
 void GridAStar::build_jump_table() {
     const size_t n = static_cast<size_t>(_w) * static_cast<size_t>(_h);
-    for (auto& t : _jump) t.assign(n, 0);
-    // A scan moving (dk, dj) stops at cell (k, j) beside a wall corner that opens a side way.
-    auto turning = [&](int k, int j, int dk, int dj) {
-        if (dk != 0)
-            return (free_at(k, j - 1) && !free_at(k - dk, j - 1)) || (free_at(k, j + 1) && !free_at(k - dk, j + 1));
-        return (free_at(k - 1, j) && !free_at(k - 1, j - dj)) || (free_at(k + 1, j) && !free_at(k + 1, j - dj));
-    };
-    // Each direction is swept against its travel, so every cell reads the answer of the next.
-    auto entry = [&](int k, int j, int dk, int dj, int32_t next) -> int32_t {
-        if (!free_at(k, j)) return 0;
-        if (turning(k, j, dk, dj)) return 1;
-        return next + 2;  // one step further than the next cell's stop, of the same kind
-    };
-    for (int j = 0; j < _h; ++j) {
-        int32_t next = 0;  // beyond the edge: a wall
-        for (int k = _w - 1; k >= 0; --k) next = _jump[0][static_cast<size_t>(j * _w + k)] = entry(k, j, 1, 0, next);
-        next = 0;
-        for (int k = 0; k < _w; ++k) next = _jump[1][static_cast<size_t>(j * _w + k)] = entry(k, j, -1, 0, next);
-    }
-    for (int k = 0; k < _w; ++k) {
-        int32_t next = 0;
-        for (int j = _h - 1; j >= 0; --j) next = _jump[2][static_cast<size_t>(j * _w + k)] = entry(k, j, 0, 1, next);
-        next = 0;
-        for (int j = 0; j < _h; ++j) next = _jump[3][static_cast<size_t>(j * _w + k)] = entry(k, j, 0, -1, next);
-    }
+    for (auto& t : _jump) t.resize(n);
+    // Free flags with a solid border, so that the neighbours of every cell can be read directly.
+    _pad.assign(static_cast<size_t>(_w + 2) * static_cast<size_t>(_h + 2), 0);
+    std::fill(_row_changed.begin(), _row_changed.end(), uint8_t{1});
+    std::fill(_col_changed.begin(), _col_changed.end(), uint8_t{1});
+    _changed = true;
     _jump_valid = true;
+    update_jump_table();
+}
+
+// A scan along a row depends on that row and the rows either side of it, a scan along a column
+// on that column and its two neighbours: a changed cell is felt one row and one column around.
+void GridAStar::update_jump_table() {
+    if (!_changed) return;
+    const int w = _w, h = _h, pw = w + 2;  // locals: byte stores may alias any member
+    for (int j = 0; j < h; ++j) {
+        if (!_row_changed[static_cast<size_t>(j)]) continue;
+        const uint8_t* src = &_solid[static_cast<size_t>(j * w)];
+        uint8_t* dst = &_pad[static_cast<size_t>((j + 1) * pw + 1)];
+        for (int k = 0; k < w; ++k) dst[k] = src[k] ^ 1;
+    }
+    // Runs of rows (columns) next to a changed one are swept together
+    const auto runs = [](const std::vector<uint8_t>& changed, int n, auto&& sweep) {
+        const auto near = [&](int i) {
+            return changed[static_cast<size_t>(i)] || (i > 0 && changed[static_cast<size_t>(i - 1)]) ||
+                   (i + 1 < n && changed[static_cast<size_t>(i + 1)]);
+        };
+        for (int i = 0; i < n;) {
+            if (!near(i)) {
+                ++i;
+                continue;
+            }
+            const int first = i;
+            while (i < n && near(i)) ++i;
+            sweep(first, i - 1);
+        }
+    };
+    runs(_row_changed, h, [this](int a, int b) { sweep_rows(a, b); });
+    runs(_col_changed, w, [this](int a, int b) { sweep_columns(a, b); });
+    std::fill(_row_changed.begin(), _row_changed.end(), uint8_t{0});
+    std::fill(_col_changed.begin(), _col_changed.end(), uint8_t{0});
+    _changed = false;
+}
+
+namespace {
+// A scan moving (dk, dj) stops at a cell beside a wall corner that opens a side way. Each
+// direction is swept against its travel, so every cell reads the answer of the next: 0 on a
+// wall, 1 at a turning cell, else one step (2) more than the next cell.
+int32_t jump_entry(uint8_t free, int32_t turns, int32_t next) {
+    return -static_cast<int32_t>(free) & (turns ? 1 : next + 2);
+}
+}  // namespace
+
+void GridAStar::sweep_rows(int j0, int j1) {
+    const int w = _w, pw = w + 2;
+    for (int j = j0; j <= j1; ++j) {
+        const uint8_t* up = &_pad[static_cast<size_t>(j * pw + 1)];  // row j - 1, up[k] is column k
+        const uint8_t* mid = up + pw;
+        const uint8_t* dn = mid + pw;
+        int32_t* px = &_jump[0][static_cast<size_t>(j * w)];
+        int32_t* mx = &_jump[1][static_cast<size_t>(j * w)];
+        int32_t next = 0;  // beyond the edge: a wall
+        for (int k = w - 1; k >= 0; --k)
+            px[k] = next = jump_entry(mid[k], (up[k] & ~up[k - 1]) | (dn[k] & ~dn[k - 1]), next);
+        next = 0;
+        for (int k = 0; k < w; ++k)
+            mx[k] = next = jump_entry(mid[k], (up[k] & ~up[k + 1]) | (dn[k] & ~dn[k + 1]), next);
+    }
+}
+
+// Along z, row by row: the next cell of a scan is the same column in the row before.
+void GridAStar::sweep_columns(int k0, int k1) {
+    const int w = _w, h = _h, pw = w + 2;
+    for (int j = h - 1; j >= 0; --j) {
+        const uint8_t* up = &_pad[static_cast<size_t>(j * pw + 1)];
+        const uint8_t* mid = up + pw;
+        int32_t* pz = &_jump[2][static_cast<size_t>(j * w)];
+        const int32_t* after = j + 1 < h ? pz + w : nullptr;
+        for (int k = k0; k <= k1; ++k)
+            pz[k] = jump_entry(mid[k], (mid[k - 1] & ~up[k - 1]) | (mid[k + 1] & ~up[k + 1]), after ? after[k] : 0);
+    }
+    for (int j = 0; j < h; ++j) {
+        const uint8_t* mid = &_pad[static_cast<size_t>((j + 1) * pw + 1)];
+        const uint8_t* dn = mid + pw;
+        int32_t* mz = &_jump[3][static_cast<size_t>(j * w)];
+        const int32_t* before = j > 0 ? mz - w : nullptr;
+        for (int k = k0; k <= k1; ++k)
+            mz[k] = jump_entry(mid[k], (mid[k - 1] & ~dn[k - 1]) | (mid[k + 1] & ~dn[k + 1]), before ? before[k] : 0);
+    }
 }
 
 int GridAStar::jump_straight(int k, int j, int dk, int dj, int goal) const {
@@ -281,7 +470,10 @@ int GridAStar::jump_diagonal(int k, int j, int dk, int dj, int goal) const {
 }
 
 bool GridAStar::jump_search(int start, int goal, std::vector<int>& out) {
-    if (!_jump_valid) build_jump_table();
+    if (!_jump_valid)
+        build_jump_table();
+    else
+        update_jump_table();
     open_node(start, 0, -1, goal);
     bool reached = false;
     for (int c = pop_open(); c >= 0; c = pop_open()) {

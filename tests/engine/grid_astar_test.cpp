@@ -96,15 +96,24 @@ int64_t path_cost(const GridAStar& g, const std::vector<int>& path) {
     return cost;
 }
 
+// Makes each cell solid with the given chance; cells, when given, records them.
+void scatter_solid(GridAStar& g, engine::Rng& rng, double density, std::vector<uint8_t>* cells = nullptr) {
+    const int n = g.width() * g.height();
+    if (cells) cells->assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+        if (rng.randf() < density) {
+            g.set_solid(i, true);
+            if (cells) (*cells)[static_cast<size_t>(i)] = 1;
+        }
+}
+
 TEST(GridAStar, JumpPointsFindPathsAsShortAsThePlainSearch) {
     engine::Rng rng(99);
     for (int round = 0; round < 300; ++round) {
         const int w = 8 + rng.randi_range(0, 40), h = 8 + rng.randi_range(0, 40);
         GridAStar g;
         g.setup(w, h);
-        const double density = rng.randf_range(0.05, 0.45);
-        for (int i = 0; i < w * h; ++i)
-            if (rng.randf() < density) g.set_solid(i, true);
+        scatter_solid(g, rng, rng.randf_range(0.05, 0.45));
         g.label_regions();
         const int a = rng.randi_range(0, w * h - 1), b = rng.randi_range(0, w * h - 1);
         if (g.is_solid(a)) continue;
@@ -140,6 +149,125 @@ TEST(GridAStar, PreparedTablesFollowLaterChanges) {
     ASSERT_TRUE(g.search(g.index(0, 1), g.index(8, 1), path, false));
     for (int c : path) EXPECT_FALSE(g.is_solid(c)) << c;
     EXPECT_EQ(path_cost(g, path), 6 * GridAStar::STEP + 2 * GridAStar::DIAG);
+}
+
+// Region labels by a flood fill from cell 0 upward (diagonals only past two free sides): the
+// numbering the labels must have.
+std::vector<int> flood_labels(const GridAStar& g) {
+    const int w = g.width(), n = w * g.height();
+    std::vector<int> label(static_cast<size_t>(n), -1);
+    int next = 0;
+    for (int s = 0; s < n; ++s) {
+        if (g.is_solid(s) || label[static_cast<size_t>(s)] >= 0) continue;
+        std::vector<int> todo{s};
+        label[static_cast<size_t>(s)] = next;
+        while (!todo.empty()) {
+            const int c = todo.back();
+            todo.pop_back();
+            for (int dj = -1; dj <= 1; ++dj)
+                for (int dk = -1; dk <= 1; ++dk) {
+                    const int k = c % w + dk, j = c / w + dj;
+                    if (k < 0 || j < 0 || k >= w || j >= g.height() || g.is_solid(g.index(k, j))) continue;
+                    if (dk && dj && (g.is_solid(g.index(k, c / w)) || g.is_solid(g.index(c % w, j)))) continue;
+                    if (label[static_cast<size_t>(g.index(k, j))] >= 0) continue;
+                    label[static_cast<size_t>(g.index(k, j))] = next;
+                    todo.push_back(g.index(k, j));
+                }
+        }
+        ++next;
+    }
+    return label;
+}
+
+// Labels and jump tables kept up to date through changes of a few cells are those of a grid
+// built afresh with the same cells: the same labels, the same largest region, the same paths.
+TEST(GridAStar, TablesKeptThroughChangesEqualAFreshBuild) {
+    engine::Rng rng(7);
+    for (int round = 0; round < 120; ++round) {
+        const int w = 1 + rng.randi_range(0, 39), h = 1 + rng.randi_range(0, 39);
+        GridAStar kept;
+        kept.setup(w, h);
+        std::vector<uint8_t> cells;
+        scatter_solid(kept, rng, rng.randf_range(0.0, 0.5), &cells);
+        kept.prepare();
+        for (int change = 0; change < 4; ++change) {
+            // One to three patches of up to 4 x 4 cells set or cleared at random, as props placed
+            // or lifted here and there
+            for (int patch = rng.randi_range(1, 3); patch > 0; --patch) {
+                const int k0 = rng.randi_range(0, w - 1), j0 = rng.randi_range(0, h - 1);
+                const int k1 = std::min(w, k0 + 1 + rng.randi_range(0, 3));
+                const int j1 = std::min(h, j0 + 1 + rng.randi_range(0, 3));
+                for (int j = j0; j < j1; ++j)
+                    for (int k = k0; k < k1; ++k) {
+                        cells[static_cast<size_t>(j * w + k)] = rng.randf() < 0.6 ? 1 : 0;
+                        kept.set_solid(j * w + k, cells[static_cast<size_t>(j * w + k)] != 0);
+                    }
+            }
+            kept.prepare();
+            GridAStar fresh;
+            fresh.setup(w, h);
+            for (int i = 0; i < w * h; ++i) fresh.set_solid(i, cells[static_cast<size_t>(i)] != 0);
+            fresh.prepare();
+            const std::vector<int> want = flood_labels(fresh);
+            for (int i = 0; i < w * h; ++i) {
+                ASSERT_EQ(kept.region(i), want[static_cast<size_t>(i)]) << round << " cell " << i;
+                ASSERT_EQ(fresh.region(i), want[static_cast<size_t>(i)]) << round << " cell " << i;
+            }
+            EXPECT_EQ(kept.largest_region(), fresh.largest_region()) << round;
+            for (int q = 0; q < 6; ++q) {
+                const int a = rng.randi_range(0, w * h - 1), b = rng.randi_range(0, w * h - 1);
+                std::vector<int> pk, pf;
+                bool partial_k = false, partial_f = false;
+                EXPECT_EQ(kept.search(a, b, pk, true, &partial_k), fresh.search(a, b, pf, true, &partial_f));
+                EXPECT_EQ(pk, pf) << round << ": " << a << " -> " << b;
+                EXPECT_EQ(partial_k, partial_f);
+            }
+        }
+    }
+    // Every cell solid: no region at all
+    GridAStar full = grid_from({"##", "##"});
+    EXPECT_EQ(full.largest_region(), -1);
+    // Two regions of three cells: the lower label wins the tie
+    GridAStar tie = grid_from({"...#..."});
+    EXPECT_EQ(tie.largest_region(), 0);
+}
+
+// With the labels known, a search toward an unreachable goal stops at the reachable cell
+// closest to it; the path is the one the search that closes the whole region finds, on weighted
+// grids too. Without a partial answer it gives up at once.
+TEST(GridAStar, UnreachableGoalsEndWhereTheWholeSearchEnds) {
+    engine::Rng rng(31);
+    int partials = 0;
+    for (int round = 0; round < 300; ++round) {
+        const int w = 6 + rng.randi_range(0, 34), h = 6 + rng.randi_range(0, 34);
+        GridAStar labelled, unlabelled;
+        labelled.setup(w, h);
+        unlabelled.setup(w, h);
+        const double density = rng.randf_range(0.1, 0.5);
+        for (int i = 0; i < w * h; ++i) {
+            const bool solid = rng.randf() < density;
+            const float weight =
+                rng.randf() < 0.3 ? 1.0f + 0.6f * static_cast<float>(rng.randi_range(1, 4)) : 1.0f;
+            for (GridAStar* g : {&labelled, &unlabelled}) {
+                g->set_solid(i, solid);
+                g->set_weight(i, weight);
+            }
+        }
+        labelled.label_regions();
+        const int a = rng.randi_range(0, w * h - 1), b = rng.randi_range(0, w * h - 1);
+        if (labelled.is_solid(a) || labelled.connected(a, b)) continue;
+        ++partials;
+        std::vector<int> fast, whole;
+        bool fp = false, wp = false;
+        ASSERT_TRUE(labelled.search(a, b, fast, true, &fp));
+        ASSERT_TRUE(unlabelled.search(a, b, whole, true, &wp));
+        EXPECT_TRUE(fp);
+        EXPECT_TRUE(wp);
+        EXPECT_EQ(fast, whole) << round << ": " << a << " -> " << b;
+        EXPECT_FALSE(labelled.search(a, b, fast, false));
+        EXPECT_TRUE(fast.empty());
+    }
+    EXPECT_GT(partials, 50);  // the grids above do give unreachable goals
 }
 
 }  // namespace

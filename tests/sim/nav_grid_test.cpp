@@ -254,6 +254,103 @@ TEST(NavGrid, WideGridRingsAndWeights) {
     EXPECT_FLOAT_EQ(g.wide.weight(g.cell_index(g.cell_of(V2(13.25, 10.25)))), 3.4f);
 }
 
+// Two street blocks and a courtyard walled off from the streets, on a 40 x 30 m ground.
+void add_blocks(NavGrid& g) {
+    g.add_box(10, 8, 5, 4, 0.0, true);
+    g.add_box(30, 8, 5, 4, 0.3, true);
+    g.add_box(20, 24, 8, 0.4, 0.0, true);
+    g.add_box(12.4, 27, 0.4, 3, 0.0, true);
+    g.add_box(27.6, 27, 0.4, 3, 0.0, true);
+}
+
+// Everything a grid change can touch, as a fresh grid with the same boxes has it.
+void expect_same_grids(NavGrid& kept, NavGrid& fresh, const char* step) {
+    kept.refresh();
+    fresh.ensure_wide();
+    ASSERT_TRUE(kept.wide_ready) << step;
+    EXPECT_EQ(kept.solid, fresh.solid) << step;
+    EXPECT_EQ(kept.wsolid, fresh.wsolid) << step;
+    EXPECT_EQ(kept.near_w, fresh.near_w) << step;
+    for (int i = 0; i < kept.gw * kept.gh; ++i) {
+        ASSERT_EQ(kept.wide.weight(i), fresh.wide.weight(i)) << step << " cell " << i;
+        ASSERT_EQ(kept.wide.region(i), fresh.wide.region(i)) << step << " cell " << i;
+        ASSERT_EQ(kept.walk.region(i), fresh.walk.region(i)) << step << " cell " << i;
+    }
+    EXPECT_EQ(kept.largest_wide_region(), fresh.largest_wide_region()) << step;
+    // Routes of the truck (one into the courtyard, which ends short of it) and of people
+    struct Route {
+        V2 a, b;
+        bool wide;
+    };
+    for (const Route& r : {Route{V2(2, 2), V2(38, 16), true}, Route{V2(38, 2), V2(20, 27), true},
+                           Route{V2(2, 16), V2(39, 1), true}, Route{V2(1, 1), V2(20, 28), false},
+                           Route{V2(39, 15), V2(1, 3), false}})
+        EXPECT_EQ(kept.find_path(r.a, r.b, r.wide), fresh.find_path(r.a, r.b, r.wide)) << step;
+}
+
+// The truck's grid, built ahead and kept up to date through changes of the obstacles, is the
+// grid that a fresh build gives; one not kept is dropped by a change and built again.
+TEST(NavGrid, TheTrucksGridKeptThroughChangesEqualsAFreshBuild) {
+    NavGrid kept = small_grid(40, 30);
+    add_blocks(kept);
+    kept.keep_wide = true;
+    kept.ensure_wide();
+    struct Change {
+        const char* step;
+        double cx, cz, hx, hz, rot;
+        bool remove;  // removes the box the earlier step added
+    };
+    const Change changes[] = {
+        {"barrier across the street", 20, 12, 2.0, 0.3, 0.0, false},
+        {"barrier lifted", 0, 0, 0, 0, 0, true},
+        {"cone (thin: the truck's grid keeps)", 20, 16, 0.15, 0.15, 0.0, false},
+        {"barrier at an angle", 5, 16, 1.5, 0.3, 0.7, false},
+        {"barrier on the edge", 39.5, 15, 0.5, 2, 0.0, false},
+        {"barrier before the courtyard", 20, 19.5, 1.0, 0.3, 0.0, false},
+        {"that barrier lifted", 0, 0, 0, 0, 0, true},
+        {"box off the ground", -5, -5, 1, 1, 0.0, false},
+    };
+    std::vector<int> ids;
+    std::vector<Change> standing;
+    const auto fresh_grid = [&] {
+        NavGrid g = small_grid(40, 30);
+        add_blocks(g);
+        for (const Change& c : standing) g.add_box(c.cx, c.cz, c.hx, c.hz, c.rot);
+        return g;
+    };
+    const auto apply = [&](const Change& c) {
+        if (c.remove) {
+            kept.remove_box(ids.back());
+            ids.pop_back();
+            standing.pop_back();
+        } else {
+            ids.push_back(kept.add_box(c.cx, c.cz, c.hx, c.hz, c.rot));
+            standing.push_back(c);
+        }
+    };
+    for (const Change& c : changes) {
+        apply(c);
+        NavGrid fresh = fresh_grid();
+        expect_same_grids(kept, fresh, c.step);
+    }
+    // Props far apart, placed and lifted between two refreshes
+    for (const Change& c : {Change{"", 3, 3, 1.0, 0.3, 0.0, false}, Change{"", 36, 27, 0.3, 1.0, 0.0, false},
+                            Change{"", 0, 0, 0, 0, 0, true}, Change{"", 22, 2, 1.5, 0.3, 1.2, false}})
+        apply(c);
+    NavGrid apart = fresh_grid();
+    expect_same_grids(kept, apart, "props far apart at once");
+    // Not kept: the next change drops it, and the next wide search builds it afresh
+    kept.keep_wide = false;
+    apply(Change{"", 20, 12, 2.0, 0.3, 0.0, false});
+    kept.refresh();
+    EXPECT_FALSE(kept.wide_ready);
+    NavGrid fresh = fresh_grid();
+    const std::vector<V2> route = kept.find_path(V2(2, 2), V2(38, 16), true);
+    EXPECT_TRUE(kept.wide_ready);
+    EXPECT_EQ(route, fresh.find_path(V2(2, 2), V2(38, 16), true));
+    expect_same_grids(kept, fresh, "rebuilt when needed");
+}
+
 TEST(NavGrid, WalkingCacheSharesPathsBetweenNeighbours) {
     NavGrid g;
     g.setup(DEFAULT_BOUNDS);

@@ -47,6 +47,9 @@ TEST(WaterCannonDrive, SummonArriveDeploySprayLeaveAndGo) {
     Battle b;
     ForceAllocation L = GC::fallback_loadout(3);
     b.sim.ops->apply_stage(L);
+    // The truck's grid is built during set-up, not by the summons
+    EXPECT_TRUE(b.sim.nav.keep_wide);
+    EXPECT_TRUE(b.sim.nav.wide_ready);
     b.sim.step(GC::DT);
     WaterCannon& wc = *b.sim.wc;
     const int top = b.sim.squads.back()->id;
@@ -88,6 +91,7 @@ TEST(WaterCannonDrive, SummonArriveDeploySprayLeaveAndGo) {
     while (wc.active() && b.sim.now < 200.0) b.sim.step(GC::DT);
     EXPECT_FALSE(wc.active());
     EXPECT_FALSE(b.sim.nav.truck_on);
+    EXPECT_FALSE(b.sim.nav.keep_wide);  // called once per stage
     for (const Squad* sq : b.sim.squads) EXPECT_NE(sq, wc.squad);
     EXPECT_FALSE(wc.ever_overlapped);
     EXPECT_EQ(b.sim.ops->state_of(nm::water_cannon).state, nm::locked);
@@ -200,6 +204,7 @@ TEST(WaterCannonDrive, AJammedDepartureNeverDeploys) {
     EXPECT_FALSE(deployed);
     EXPECT_FALSE(wc.active());
     EXPECT_FALSE(b.sim.nav.truck_on);
+    EXPECT_FALSE(b.sim.nav.keep_wide);  // called once per stage
 }
 
 // A last waypoint inside the truck's turning circle (beside it, a few metres off) can never be
