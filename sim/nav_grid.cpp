@@ -96,6 +96,14 @@ void NavGrid::remove_box(int id) {
     ob_s.erase(ob_s.begin() + i);
     ob_fl.erase(ob_fl.begin() + i);
     ob_id.erase(it);
+    // Queries before the next rebuild read the buckets: they must name the boxes left, not the
+    // shifted arrays' neighbours (or a slot past their end).
+    const int gone = static_cast<int>(i);
+    for (auto& bucket : buckets) {
+        bucket.erase(std::remove(bucket.begin(), bucket.end(), gone), bucket.end());
+        for (int& b : bucket)
+            if (b > gone) --b;
+    }
 }
 
 void NavGrid::note_change(size_t u) {

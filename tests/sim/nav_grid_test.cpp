@@ -130,6 +130,23 @@ TEST(NavGrid, ClearCellsHoldNoPointTheBoxesWouldMove) {
     EXPECT_EQ(g.resolve(inside, 0.28, inside), inside);
 }
 
+// People are pushed out of boxes between rebuilds too: a removed box stops blocking at once and
+// the boxes left keep blocking, whichever end of the list the removed one stood at.
+TEST(NavGrid, ARemovedBoxIsGoneBeforeTheNextRebuild) {
+    for (const int removed : {0, 1, 2}) {
+        NavGrid g = small_grid();
+        const V2 at[] = {V2(4, 4), V2(10, 10), V2(16, 16)};
+        int ids[3];
+        for (int i = 0; i < 3; ++i) ids[i] = g.add_box(at[i].x, at[i].y, 1, 1);
+        g.refresh();
+        g.remove_box(ids[removed]);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(g.blocked(at[i].x, at[i].y), i != removed) << "removed " << removed << ", box " << i;
+            EXPECT_EQ(g.resolve(at[i], 0.2, at[i]) == at[i], i == removed) << "removed " << removed;
+        }
+    }
+}
+
 TEST(NavGrid, UnsetAndNaNPointsAreSafe) {
     NavGrid g = small_grid();
     g.add_box(10, 10, 2, 2);
