@@ -112,6 +112,8 @@ void CrowdRenderer::ensure_loaded() {
     _look_px.assign(size_t(MAX_SLOTS) * LOOK_TEXELS * 4, 0);
     _look_tex = table_texture(LOOK_TEXELS, MAX_SLOTS);
     _look_changed = true;
+    _mask_px.assign(size_t(MAX_SLOTS) * MASK_TEXELS * 4, 0);
+    _mask_tex = table_texture(MASK_TEXELS, MAX_SLOTS);
 
     for (int i = 0; i < KIND_COUNT; i++) {
         const std::string rel = kind_path(KINDS[i]);
@@ -163,8 +165,9 @@ void CrowdRenderer::init_kind(int index, std::shared_ptr<const CrowdKindData> da
     }
     const bool srgb = engine::Renderer::current() && engine::Renderer::current()->is_compatibility();
 
-    for (int v = 0; v < 7; v++) {
-        const std::string variant = VARIANTS[v];
+    for (int v = 0; v < 8; v++) {
+        const bool casters = v == 7;
+        const std::string variant = casters ? "shadow" : VARIANTS[v];
         const std::string family = variant.substr(0, variant.find(':'));
         auto sh = engine::Shader::load("chars/shaders/crowd_" + family + ".glsl");
         auto m = std::make_shared<engine::ShaderMaterial>(sh);
@@ -180,8 +183,9 @@ void CrowdRenderer::init_kind(int index, std::shared_ptr<const CrowdKindData> da
         m->set_shader_parameter("use_normal_maps", false);
         const bool thr = variant.find(":throw") != std::string::npos;
         m->set_shader_parameter("throwable_piece", thr);
-        m->set_shader_parameter("throw_row", thr ? k->rt.throw_row : -1);
-        m->set_shader_parameter("throw_win", thr ? k->rt.throw_win : glm::vec2(-1.0f));
+        m->set_shader_parameter("throw_row", thr || casters ? k->rt.throw_row : -1);
+        m->set_shader_parameter("throw_win", thr || casters ? k->rt.throw_win : glm::vec2(-1.0f));
+        if (casters) m->set_shader_parameter("piece_mask", _mask_tex);
         m->set_shader_parameter("glass_piece", variant == "blend:glass");
         m->set_shader_parameter("crowd_clock", 0.0f);
         m->render_priority = family == "blend" ? 1 : 0;
@@ -201,7 +205,42 @@ void CrowdRenderer::init_kind(int index, std::shared_ptr<const CrowdKindData> da
             _world->add(g.inst);
         }
     }
+    init_casters(*k);
     _kinds[index] = std::move(k);
+}
+
+// The kind's shadow caster meshes: per level, every row that casts a shadow from its group
+// (its material is neither see-through nor shadowless), each vertex tagged with its row.
+void CrowdRenderer::init_casters(Kind& k) {
+    const auto& rows = k.rt.rows;
+    if (rows.size() > size_t(MASK_TEXELS) * 32) return;  // beyond the mask: the groups cast
+    for (int level = 0; level < 3; level++) {
+        engine::MeshData all;
+        for (size_t r = 0; r < rows.size(); r++) {
+            const Group& g = k.groups[r * 3 + level];
+            if (!g.exists) continue;
+            const auto sh = g.inst->multimesh->mesh->surface(0).material->shader();
+            if (!sh || !sh->modes().cast_shadows || sh->modes().transparent()) continue;
+            const std::string& v = rows[r].variant;
+            const uint32_t tag = uint32_t(r) | (v.find(":throw") != std::string::npos ? 256u : 0u) |
+                                 (v.rfind("scissor", 0) == 0 ? 512u : 0u);
+            engine::MeshData piece = g.inst->multimesh->mesh->surface(0).data;
+            piece.custom1.assign(piece.positions.size(), tag);
+            // Whole triangles only, as the piece's own draw takes them (a list of positions in
+            // order may end in a spare vertex that would shift every later triangle).
+            if (piece.indices.empty())
+                for (uint32_t i = 0; i < piece.positions.size(); i++) piece.indices.push_back(i);
+            piece.indices.resize(piece.indices.size() - piece.indices.size() % 3);
+            all.append(piece);
+        }
+        if (all.positions.empty()) continue;
+        Group& c = k.casters[size_t(level)];
+        c.exists = true;
+        c.inst = hidden_group(std::move(all), k.mats[7]);
+        c.inst->shadow_only = true;
+        _world->add(c.inst);
+    }
+    k.cast_by_mesh = true;
 }
 
 void CrowdRenderer::unload() {
@@ -209,6 +248,8 @@ void CrowdRenderer::unload() {
     for (auto& k : _kinds) {
         if (!k) continue;
         for (Group& g : k->groups)
+            if (g.inst) _world->remove(g.inst.get());
+        for (Group& g : k->casters)
             if (g.inst) _world->remove(g.inst.get());
         k.reset();
     }
@@ -326,11 +367,25 @@ void CrowdRenderer::apply_quality(const Json& q) {
     real_shadows = engine::json_bool(_quality_rec, "shadows", false);
     max_crowd = engine::json_int(_quality_rec, "max_crowd", 100000);
     apply_material_settings();
-    for (auto& k : _kinds)
-        if (k)
-            for (Group& g : k->groups)
-                if (g.inst) g.inst->cast_shadow = real_shadows;
+    apply_shadow_casting();
     _dirty = true;
+}
+
+void CrowdRenderer::set_shadow_casters(bool on) {
+    _shadow_casters = on;
+    apply_shadow_casting();
+    _dirty = true;
+}
+
+// Real shadows come from the caster meshes where a kind has them, else from its piece groups.
+void CrowdRenderer::apply_shadow_casting() {
+    for (auto& k : _kinds) {
+        if (!k) continue;
+        for (Group& g : k->groups)
+            if (g.inst) g.inst->cast_shadow = real_shadows && !casting_by_mesh(*k);
+        for (Group& g : k->casters)
+            if (g.inst) g.inst->cast_shadow = real_shadows && casting_by_mesh(*k);
+    }
 }
 
 void CrowdRenderer::set_quality_override(int lod) {

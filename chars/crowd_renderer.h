@@ -6,6 +6,10 @@
 // buffers change only with membership: spawns, despawns, looks, items, the detail level, or a
 // character entering or leaving the view.
 //
+// With real shadows on, each kind casts from one mesh per level holding all its piece rows, drawn
+// once per shadow cascade; the piece mask (a row of bits per slot) keeps the rows each character
+// wears.
+//
 // Frame step (_process): advance the clock, rewrite queued look rows, upload the tables, choose
 // the level, cull (on change, on camera movement or every CULL_EVERY frames) and rebuild the
 // member buffers when the visible set changed.
@@ -41,6 +45,7 @@ public:
     static constexpr int STATE_FLOATS = 16;
     static constexpr int STRIDE = 16;  // floats per instance record
     static constexpr int LOOK_TEXELS = 32;
+    static constexpr int MASK_TEXELS = 4;  // piece-mask texels per slot: 32 piece rows each
     static constexpr int KIND_COUNT = 3;
     static constexpr const char* KINDS[KIND_COUNT] = {"police", "protester_male", "protester_female"};
     static constexpr const char* DATA_DIR = "assets/gen/chars/";
@@ -92,6 +97,9 @@ public:
     void set_look(int id, const engine::Json& look);
     void apply_quality(const engine::Json& q);
     void set_quality_override(int lod);
+    // Whether kinds cast their real shadows from their caster meshes (on by default) or from
+    // every piece group; the pictures match.
+    void set_shadow_casters(bool on);
     int quality_override() const { return _quality_override; }
 
     // Looks, shared by every renderer. The service gives weapon skins; nullptr for none.
@@ -131,6 +139,8 @@ public:
     int group_count(int kind, int row, int level) const;
     int group_capacity(int kind, int row, int level) const;
     bool group_shown(int kind, int row, int level) const;
+    // Members of a kind's shadow caster mesh at a level; -1 when the kind casts from its groups.
+    int caster_count(int kind, int level) const;
     int blob_count() const { return _blob.count; }
     bool blob_shown() const;
     int pattern_layers() const { return static_cast<int>(_pattern_imgs.size()); }
@@ -154,8 +164,10 @@ private:
     };
     struct Kind {
         KindRT rt;
-        std::array<std::shared_ptr<engine::ShaderMaterial>, 7> mats;
+        std::array<std::shared_ptr<engine::ShaderMaterial>, 8> mats;  // the variants, then the casters'
         std::vector<Group> groups;  // row * 3 + level
+        std::array<Group, 3> casters;  // shadow caster mesh per level, shadow maps only
+        bool cast_by_mesh = false;     // the casters draw the kind's shadows, not its groups
         bool normal_maps = false;
         std::shared_ptr<engine::Texture> anim_tex, albedo, skin, normal;
     };
@@ -175,10 +187,13 @@ private:
     };
 
     void init_kind(int index, std::shared_ptr<const CrowdKindData> data);
+    void init_casters(Kind& k);
     void unload();
     int take_slot();
     void grow_slots(int n);
     void apply_material_settings();
+    void apply_shadow_casting();
+    bool casting_by_mesh(const Kind& k) const { return _shadow_casters && k.cast_by_mesh; }
     bool low_quality() const { return _quality_override == 0 || (_quality_override < 0 && max_lod == 0); }
 
     // Animation (crowd_renderer_anim.cpp)
@@ -206,6 +221,7 @@ private:
     engine::RenderWorld* _world;
     const engine::Camera3D* _camera = nullptr;
     int _quality_override = -1;
+    bool _shadow_casters = true;
     bool _loaded = false;
     std::array<std::unique_ptr<Kind>, KIND_COUNT> _kinds;
 
@@ -220,6 +236,8 @@ private:
     std::vector<uint8_t> _look_px;
     std::shared_ptr<engine::Texture> _look_tex;
     bool _look_changed = false;
+    std::vector<uint8_t> _mask_px;
+    std::shared_ptr<engine::Texture> _mask_tex;
 
     std::vector<engine::Image> _pattern_imgs;
     std::map<std::string, int> _pattern_of;

@@ -106,9 +106,11 @@ void CrowdRenderer::fit_bounds() {
         }
         g.inst->multimesh->set_custom_aabb(b);
     };
-    for (auto& k : _kinds)
-        if (k)
-            for (Group& g : k->groups) fit(g);
+    for (auto& k : _kinds) {
+        if (!k) continue;
+        for (Group& g : k->groups) fit(g);
+        for (Group& g : k->casters) fit(g);
+    }
     fit(_blob);
 }
 
@@ -119,12 +121,15 @@ void CrowdRenderer::rebuild() {
     _built_quality = _quality;
     _built_detail = _detail_on;
     _built_blob = blob_shadows;
-    for (auto& k : _kinds)
-        if (k)
-            for (Group& g : k->groups) g.members.clear();
+    for (auto& k : _kinds) {
+        if (!k) continue;
+        for (Group& g : k->groups) g.members.clear();
+        for (Group& g : k->casters) g.members.clear();
+    }
     _blob.members.clear();
 
     const int level = _quality;
+    bool masks = false;
     for (int id = 0; id < static_cast<int>(_slots.size()); id++) {
         const Slot& s = _slots[id];
         if (!s.visible || !_kinds[s.kind]) continue;
@@ -139,7 +144,22 @@ void CrowdRenderer::rebuild() {
             if (g.exists) g.members.push_back(id);
         }
         if (blob_shadows) _blob.members.push_back(id);
+        Group& c = k.casters[size_t(level)];
+        if (real_shadows && casting_by_mesh(k) && c.exists) {
+            // The rows this character's shadow keeps, as they are drawn in the view.
+            uint8_t* px = &_mask_px[size_t(id) * MASK_TEXELS * 4];
+            std::fill(px, px + MASK_TEXELS * 4, uint8_t(0));
+            auto wear = [&](int row) {
+                if (row >= 0 && row < static_cast<int>(k.rt.rows.size()) && k.groups[size_t(row) * 3 + level].exists)
+                    px[row / 8] |= uint8_t(1u << (row % 8));
+            };
+            for (int row : s.pieces) wear(row);
+            if (_detail_on) wear(dp);
+            c.members.push_back(id);
+            masks = true;
+        }
     }
+    if (masks) _mask_tex->set_data(_mask_px.data(), _mask_px.size());
 
     _draw_calls = 0;
     _piece_instances = 0;
@@ -154,6 +174,10 @@ void CrowdRenderer::rebuild() {
             }
         }
     }
+    for (auto& k : _kinds)
+        if (k)
+            for (Group& g : k->casters)
+                if (g.exists) fill_group(g);
     fill_group(_blob);
     _rebuild_usec_max = std::max(_rebuild_usec_max, usec_since(t0));
 }
@@ -212,6 +236,12 @@ int CrowdRenderer::group_capacity(int kind, int row, int level) const {
 bool CrowdRenderer::group_shown(int kind, int row, int level) const {
     if (group_count(kind, row, level) < 0) return false;
     return _kinds[kind]->groups[size_t(row) * 3 + level].inst->visible;
+}
+
+int CrowdRenderer::caster_count(int kind, int level) const {
+    if (kind < 0 || kind >= KIND_COUNT || !_kinds[kind] || level < 0 || level > 2) return -1;
+    const Group& g = _kinds[kind]->casters[size_t(level)];
+    return g.exists ? g.count : -1;
 }
 
 bool CrowdRenderer::blob_shown() const { return _blob.inst && _blob.inst->visible; }

@@ -2,6 +2,9 @@
 // custom data; the slot's row of state_tex gives position, yaw, clip timing and scale, its row
 // of inst_tex skin, tint colours, pattern layers and finishes. custom0 holds a vertex's bone
 // (bits 0-7), material row (8-15), second bone (16-23) and that bone's weight (24-31, 0 = rigid).
+// The shadow caster mesh (CROWD_SHADOW_MESH) holds all of a kind's piece rows at once: custom1
+// gives a vertex's row (bits 0-7), whether the row is thrown (bit 8) and alpha tested (bit 9), and
+// the slot's row of piece_mask the rows the character wears, one bit each.
 #include "zk/lighting.glsl"
 
 uniform sampler2D anim_tex;
@@ -21,6 +24,9 @@ uniform vec2 throw_win;
 uniform int glass_piece;
 uniform float nearest_fps;
 uniform float crowd_clock;
+#ifdef CROWD_SHADOW_MESH
+uniform sampler2D piece_mask;
+#endif
 
 #ifdef ZK_VERTEX
 layout(location = 11) in vec4 a_tangent;
@@ -30,6 +36,9 @@ out vec4 v_tan;
 out vec2 v_uv;
 flat out int v_mat;
 flat out int v_slot;
+#ifdef CROWD_SHADOW_MESH
+flat out int v_alpha_tested;
+#endif
 
 // A float stored as the four bytes of a texel, least significant in red.
 float state_at(int slot, int k) {
@@ -133,7 +142,16 @@ void main() {
         n = mix(n, qrot(q2, a_normal), w2);
         tg = mix(tg, qrot(q2, a_tangent.xyz), w2);
     }
-    if (throwable_piece != 0) {
+#ifdef CROWD_SHADOW_MESH
+    int prow = int(a_custom1 & 255u);
+    uvec4 mb = uvec4(texelFetch(piece_mask, ivec2(prow / 32, slot), 0) * 255.0 + 0.5);
+    uint worn = (mb.r | (mb.g << 8) | (mb.b << 16) | (mb.a << 24)) >> uint(prow % 32);
+    v_alpha_tested = int((a_custom1 >> 9u) & 1u);
+    bool thrown = (a_custom1 & 256u) != 0u;
+#else
+    bool thrown = throwable_piece != 0;
+#endif
+    if (thrown) {
         // A thrown thing is in the hand only between the pick and the release of the throw.
         bool held = throw_row >= 0 && int(state_at(slot, 4) + 0.5) == throw_row && t >= throw_win.x && t < throw_win.y;
         if (!held) p = vec3(0.0, -1000.0, 0.0);
@@ -149,6 +167,10 @@ void main() {
     v_tan = vec4(mat3(zk_world_matrix()) * wt, a_tangent.w);
     v_uv = a_uv;
     gl_Position = zk_projection * (zk_view * world);
+#ifdef CROWD_SHADOW_MESH
+    // A row the character does not wear collapses to a point outside the clip volume.
+    if ((worn & 1u) == 0u) gl_Position = vec4(2.0, 2.0, 2.0, 1.0);
+#endif
 }
 #endif
 
@@ -159,13 +181,19 @@ in vec4 v_tan;
 in vec2 v_uv;
 flat in int v_mat;
 flat in int v_slot;
+#ifdef CROWD_SHADOW_MESH
+flat in int v_alpha_tested;
+#endif
+
+// The material's detail texel: its colour multiplies the base, its alpha cuts scissor pieces.
+vec4 crowd_detail() { return texture(albedo_arr, vec3(v_uv, mat_tab[clamp(v_mat, 0, 47) * 3 + 2].x)); }
 
 vec3 lin_of(vec3 c) { return srgb_albedo != 0 ? pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)) : c; }
 
 // Colour, alpha, roughness and metalness of the fragment's material for its character.
 vec4 crowd_surface(out float rough, out float metal, out float alpha) {
     int m = clamp(v_mat, 0, 47);
-    vec4 t0 = mat_tab[m * 3], t1 = mat_tab[m * 3 + 1], t2 = mat_tab[m * 3 + 2];
+    vec4 t0 = mat_tab[m * 3], t1 = mat_tab[m * 3 + 1];
     vec4 look0 = texelFetch(inst_tex, ivec2(0, v_slot), 0);
     vec3 base = lin_of(t0.rgb);
     rough = t1.x;
@@ -182,7 +210,7 @@ vec4 crowd_surface(out float rough, out float metal, out float alpha) {
         }
     }
     if (t1.w > 0.5) base = zk_to_linear(texture(skin_arr, vec3(v_uv, floor(look0.r * 255.0 + 0.5))).rgb);
-    vec4 detail = texture(albedo_arr, vec3(v_uv, t2.x));
+    vec4 detail = crowd_detail();
     base *= zk_to_linear(detail.rgb);
     alpha = detail.a;
     if (glass_piece != 0) alpha = 0.2 + 0.45 * look0.a;

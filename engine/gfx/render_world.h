@@ -24,6 +24,7 @@ struct InstanceBase {
     bool visible = true;
     uint32_t layers = 1;  // render layer bits
     bool cast_shadow = true;
+    bool shadow_only = false;  // drawn into shadow maps only, never seen in the view
     float lod_bias = 1.0f;  // below 1: coarser detail lists sooner
     // Drawn while the camera is at least vis_begin and less than vis_end metres from the
     // instance's origin; 0 means no limit on that side.

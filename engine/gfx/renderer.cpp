@@ -380,7 +380,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
     };
 
     for (const auto& mi : world.meshes) {
-        if (!mi || !mi->visible || !mi->mesh || !(mi->layers & layer_mask)) continue;
+        if (!mi || !mi->visible || !mi->mesh || !(mi->layers & layer_mask) || (mi->shadow_only && !shadow)) continue;
         if (shadow && (!sun || !(mi->layers & sun->cull_mask))) continue;
         const Aabb box = mi->mesh->aabb().transformed(mi->transform);
         if (!fr.sees(box) || (casters && !casters->holds(box))) continue;
@@ -393,6 +393,7 @@ void Renderer::collect(RenderWorld& world, const glm::mat4& view_proj, const glm
     }
     for (const auto& mm : world.multimeshes) {
         if (!mm || !mm->visible || !mm->multimesh || !mm->multimesh->mesh || !(mm->layers & layer_mask)) continue;
+        if (mm->shadow_only && !shadow) continue;
         if (shadow && (!sun || !(mm->layers & sun->cull_mask))) continue;
         if (mm->multimesh->visible_instance_count() <= 0) continue;
         const Aabb box = mm->multimesh->aabb().transformed(mm->transform);

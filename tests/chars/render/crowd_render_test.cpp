@@ -150,7 +150,8 @@ TEST_F(CrowdRender, EachKindDrawsPosedAndColoured) {
     check(img, st);
 }
 
-// The phone dialect: the character shaders compile on OpenGL ES 3.0 and draw the same picture.
+// The phone dialect: the character shaders (shadow casters too) compile on OpenGL ES 3.0 and
+// draw the same picture.
 TEST_F(CrowdRender, KindsDrawOnOpenGlEs) {
     ASSERT_TRUE(dev);
     engine::WindowOptions o;
@@ -175,6 +176,9 @@ TEST_F(CrowdRender, KindsDrawOnOpenGlEs) {
         const engine::TargetHandle t = es_dev.create_target(d);
         Stage st;
         build(st, float(W) / H);
+        // Real shadows too, so that the shadow casters' shader compiles in this dialect as well.
+        st.crowd->apply_quality({{"shadows", true}});
+        st.crowd->frame_step(0.0);
         engine::ViewDesc v;
         v.target = t;
         v.width = W;
