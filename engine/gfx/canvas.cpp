@@ -100,7 +100,72 @@ int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, bool mask, size_t n
 
 void Canvas::vertex(glm::vec2 local, glm::vec2 uv, const glm::vec4& col) {
     const glm::vec3 p = _xf.back() * glm::vec3(local, 1.0f);
+    CanvasBatch& b = _batches.back();
+    b.lo = glm::min(b.lo, glm::vec2(p));
+    b.hi = glm::max(b.hi, glm::vec2(p));
     _verts.push_back(CanvasVertex{glm::vec2(p), _plain ? glm::vec2(PLAIN_UV) : uv, col * _mod.back()});
+}
+
+namespace {
+bool same_state(const CanvasBatch& a, const CanvasBatch& b) {
+    return a.texture == b.texture && a.material == b.material && a.mask == b.mask &&
+           a.premultiplied == b.premultiplied && a.clip == b.clip && (!a.clip || a.clip_rect == b.clip_rect);
+}
+// A pixel of margin for rasterisation and filtering; NaN bounds count as overlapping.
+bool overlaps(const CanvasBatch& a, const CanvasBatch& b) {
+    return !(a.hi.x + 1.0f < b.lo.x || b.hi.x + 1.0f < a.lo.x || a.hi.y + 1.0f < b.lo.y || b.hi.y + 1.0f < a.lo.y);
+}
+}  // namespace
+
+void Canvas::merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx) const {
+    out.clear();
+    idx.clear();
+    std::vector<std::vector<size_t>> members;  // the recorded batches in each drawn one, in order
+    // Whether drawn batch i overlaps none of those drawn after it.
+    auto free_after = [&](size_t i) {
+        for (size_t k = i + 1; k < out.size(); ++k)
+            if (overlaps(out[i], out[k])) return false;
+        return true;
+    };
+    for (size_t j = 0; j < _batches.size(); ++j) {
+        const CanvasBatch& b = _batches[j];
+        if (b.count == 0) continue;
+        // A custom shader may move its vertices: its bounds are unknown, so it stays in place.
+        bool placed = false;
+        if (!b.material) {
+            bool passes = true;  // b overlaps nothing drawn after out[i]
+            for (size_t i = out.size(); i-- > 0 && !placed;) {
+                if (!out[i].material && same_state(out[i], b)) {
+                    if (!passes && !free_after(i)) break;
+                    if (!passes) {
+                        // out[i] moves forward past what it does not touch, to be drawn with b.
+                        std::rotate(out.begin() + static_cast<ptrdiff_t>(i), out.begin() + static_cast<ptrdiff_t>(i) + 1, out.end());
+                        std::rotate(members.begin() + static_cast<ptrdiff_t>(i), members.begin() + static_cast<ptrdiff_t>(i) + 1,
+                                    members.end());
+                        i = out.size() - 1;
+                    }
+                    out[i].lo = glm::min(out[i].lo, b.lo);
+                    out[i].hi = glm::max(out[i].hi, b.hi);
+                    members[i].push_back(j);
+                    placed = true;
+                } else if (overlaps(out[i], b)) {
+                    passes = false;
+                }
+            }
+        }
+        if (!placed) {
+            out.push_back(b);
+            members.emplace_back(1, j);
+        }
+    }
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i].first = static_cast<uint32_t>(idx.size());
+        for (const size_t j : members[i]) {
+            const CanvasBatch& b = _batches[j];
+            idx.insert(idx.end(), _idx.begin() + b.first, _idx.begin() + b.first + b.count);
+        }
+        out[i].count = static_cast<uint32_t>(idx.size()) - out[i].first;
+    }
 }
 
 namespace {

@@ -52,6 +52,7 @@ struct CanvasBatch {
     bool clip = false;
     Rect2 clip_rect;                            ///< target pixels when clip
     uint32_t first = 0, count = 0;              ///< index range
+    glm::vec2 lo{1e30f}, hi{-1e30f};            ///< bounds of its vertices, target pixels
 };
 
 class Canvas {
@@ -106,6 +107,10 @@ public:
     const std::vector<CanvasVertex>& vertices() const { return _verts; }
     const std::vector<uint32_t>& indices() const { return _idx; }
     const std::vector<CanvasBatch>& batches() const { return _batches; }
+    // The batches as drawn: a batch of the default shader moves back into an earlier one of the
+    // same state when it overlaps nothing drawn in between, so the picture stays the same.
+    // Fills out and idx (out's ranges index idx).
+    void merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx) const;
     // The uv of plain colour: the renderer reads its texel as white.
     static constexpr float PLAIN_UV = -2.0f;
 

@@ -105,7 +105,8 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
     for (int i = 0; i < 4; ++i) pass.color[i] = clear_color[i];
     _dev.begin_pass(pass);
     const auto& verts = canvas.vertices();
-    const auto& idx = canvas.indices();
+    canvas.merged(_batches, _idx);
+    const auto& idx = _idx;
     if (verts.empty() || idx.empty()) return;
 
     const size_t vbytes = verts.size() * sizeof(CanvasVertex), ibytes = idx.size() * sizeof(uint32_t);
@@ -125,7 +126,7 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
     }
 
     const glm::vec2 size(static_cast<float>(px.x), static_cast<float>(px.y));
-    for (const CanvasBatch& b : canvas.batches()) {
+    for (const CanvasBatch& b : _batches) {
         if (b.count == 0) continue;
         Program* prog = program_for(b.material);
         if (!prog) prog = program_for(nullptr);  // a broken shader draws unshaded

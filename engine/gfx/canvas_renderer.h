@@ -42,6 +42,8 @@ private:
 
     Device& _dev;
     BufferHandle _vb = 0, _ib = 0;
+    std::vector<CanvasBatch> _batches;  // the canvas batches as drawn, reused across frames
+    std::vector<uint32_t> _idx;
     VertexArrayHandle _vao = 0;
     size_t _vb_bytes = 0, _ib_bytes = 0;
     std::shared_ptr<Texture> _white;

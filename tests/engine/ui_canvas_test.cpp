@@ -29,6 +29,50 @@ bool near_point(const std::vector<CanvasVertex>& v, glm::vec2 p, float eps = 0.0
 
 }  // namespace
 
+// Drawn batches: a batch joins an earlier one of its state only past batches it does not touch,
+// by moving back or by the earlier one moving forward; what overlaps keeps its order.
+TEST(Canvas, MergedJoinsOnlyPastWhatItDoesNotTouch) {
+    auto glyphs = tex(8, 8);
+    std::vector<std::shared_ptr<Texture>> cards;
+    for (int i = 0; i < 3; i++) cards.push_back(tex(4, 4));
+    auto material = std::make_shared<CanvasMaterial>();
+    Canvas c;
+    c.begin({400, 100});
+    // Three cards in a row, each with a mark on it: the marks are drawn in one batch after the cards.
+    for (int i = 0; i < 3; i++) {
+        c.draw_texture_rect(cards[i], Rect2(60.0f * i, 0, 50, 50));
+        c.draw_mask_quad(glyphs, Rect2(60.0f * i + 5, 5, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
+    }
+    // The first card's picture again, over the last mark: it may not join the first card (it
+    // would go under the marks, nor the first card move over them); a mark beside it moves back.
+    c.draw_texture_rect(cards[0], Rect2(120, 0, 50, 50));
+    c.draw_mask_quad(glyphs, Rect2(200, 5, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
+    // A custom shader keeps its place even where it touches nothing.
+    c.push_material(material);
+    c.draw_texture_rect(cards[1], Rect2(300, 0, 20, 20));
+    c.draw_mask_quad(glyphs, Rect2(300, 30, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
+    c.draw_texture_rect(cards[1], Rect2(330, 0, 20, 20));
+    c.pop_material();
+    ASSERT_EQ(c.batches().size(), 11u);
+
+    std::vector<CanvasBatch> out;
+    std::vector<uint32_t> idx;
+    c.merged(out, idx);
+    std::vector<std::shared_ptr<Texture>> order;
+    for (const CanvasBatch& b : out) order.push_back(b.texture);
+    const std::vector<std::shared_ptr<Texture>> want = {cards[0], cards[1], cards[2], glyphs,
+                                                        cards[0], cards[1], glyphs,   cards[1]};
+    EXPECT_EQ(order, want);
+    EXPECT_EQ(out[3].count, 24u) << "four marks in one batch";
+    for (size_t i = 5; i < out.size(); i++) EXPECT_EQ(out[i].material, material);
+    EXPECT_EQ(idx.size(), c.indices().size());
+    // Each recorded batch's triangles keep their order inside the drawn batch.
+    std::vector<uint32_t> marks;
+    for (const CanvasBatch& b : c.batches())
+        if (b.texture == glyphs && !b.material) marks.insert(marks.end(), c.indices().begin() + b.first, c.indices().begin() + b.first + b.count);
+    EXPECT_TRUE(std::equal(marks.begin(), marks.end(), idx.begin() + out[3].first));
+}
+
 TEST(Canvas, BatchesByStateClipsAndModulates) {
     Canvas c;
     c.begin({100, 100});
