@@ -141,14 +141,21 @@ double NavGrid::inflation(size_t u, bool wide_grid) const {
     return wide_grid ? WIDE_R : WALK_R + ((ob_fl[u] & FL_BUILDING) ? WALL_PAD : 0.0);
 }
 
-NavGrid::CellRect NavGrid::footprint(size_t u, bool wide_grid) const {
-    if (wide_grid && (ob_fl[u] & FL_THIN)) return {};
-    const double r = inflation(u, wide_grid);
-    const double hx = ob_hx[u] + r, hz = ob_hz[u] + r;
-    const double c = ob_c[u], s = ob_s[u], cx = ob_cx[u], cz = ob_cz[u];
-    const double ex = std::abs(hx * c) + std::abs(hz * s), ez = std::abs(hx * s) + std::abs(hz * c);
+NavGrid::Reach NavGrid::reach(size_t u, double r) const {
+    const double hx = ob_hx[u] + r, hz = ob_hz[u] + r, c = ob_c[u], s = ob_s[u];
+    return {std::abs(hx * c) + std::abs(hz * s), std::abs(hx * s) + std::abs(hz * c)};
+}
+
+NavGrid::CellRect NavGrid::cover(size_t u, double r, double margin) const {
+    const Reach e = reach(u, r);
+    const double ex = e.x + margin, ez = e.z + margin, cx = ob_cx[u], cz = ob_cz[u];
     return CellRect{clamp_cell(cx - ex, x0, CELL, gw), clamp_cell(cz - ez, z0, CELL, gh),
                     clamp_cell(cx + ex, x0, CELL, gw), clamp_cell(cz + ez, z0, CELL, gh)};
+}
+
+NavGrid::CellRect NavGrid::footprint(size_t u, bool wide_grid) const {
+    if (wide_grid && (ob_fl[u] & FL_THIN)) return {};
+    return cover(u, inflation(u, wide_grid), 0.0);
 }
 
 void NavGrid::refresh() {
@@ -167,9 +174,8 @@ void NavGrid::rebuild() {
     for (auto& b : buckets) b.clear();
     for (int i = 0; i < count(); ++i) {
         const size_t u = static_cast<size_t>(i);
-        const double c = ob_c[u], s = ob_s[u], hx = ob_hx[u], hz = ob_hz[u];
-        const double ex = std::abs(hx * c) + std::abs(hz * s) + BUCKET_GROW;
-        const double ez = std::abs(hx * s) + std::abs(hz * c) + BUCKET_GROW;
+        const Reach e = reach(u, 0.0);
+        const double ex = e.x + BUCKET_GROW, ez = e.z + BUCKET_GROW;
         const int k0 = clamp_cell(ob_cx[u] - ex, bx0, BUCKET, bw), k1 = clamp_cell(ob_cx[u] + ex, bx0, BUCKET, bw);
         const int j0 = clamp_cell(ob_cz[u] - ez, bz0, BUCKET, bh), j1 = clamp_cell(ob_cz[u] + ez, bz0, BUCKET, bh);
         for (int j = j0; j <= j1; ++j)
@@ -202,13 +208,8 @@ void NavGrid::mark_clear() {
     for (int i = 0; i < count(); ++i) {
         const size_t u = static_cast<size_t>(i);
         const double r = CLEAR_R + CLEAR_MARGIN + ((ob_fl[u] & FL_BUILDING) ? WALL_PAD : 0.0);
-        const double hx = ob_hx[u] + r, hz = ob_hz[u] + r;
-        const double c = ob_c[u], s = ob_s[u], cx = ob_cx[u], cz = ob_cz[u];
-        const double ex = std::abs(hx * c) + std::abs(hz * s) + CLEAR_MARGIN;
-        const double ez = std::abs(hx * s) + std::abs(hz * c) + CLEAR_MARGIN;
-        const int k0 = clamp_cell(cx - ex, x0, CELL, gw), k1 = clamp_cell(cx + ex, x0, CELL, gw);
-        const int j0 = clamp_cell(cz - ez, z0, CELL, gh), j1 = clamp_cell(cz + ez, z0, CELL, gh);
-        for (int j = j0; j <= j1; ++j) std::fill_n(clear.begin() + j * gw + k0, k1 - k0 + 1, uint8_t{0});
+        const CellRect a = cover(u, r, CLEAR_MARGIN);
+        for (int j = a.j0; j <= a.j1; ++j) std::fill_n(clear.begin() + j * gw + a.k0, a.k1 - a.k0 + 1, uint8_t{0});
     }
 }
 

@@ -117,6 +117,12 @@ private:
     void rebuild();
     void note_change(size_t box);                // the box at this index is added or about to go
     double inflation(size_t box, bool wide_grid) const;
+    // Half sizes along x and z of the bounding rectangle of a box grown by r on every side.
+    struct Reach {
+        double x, z;
+    };
+    Reach reach(size_t box, double r) const;
+    CellRect cover(size_t box, double r, double margin) const;  // grid cells under that rectangle + margin
     CellRect footprint(size_t box, bool wide_grid) const;  // cells it may cover; none if thin and wide
     void rasterise(bool wide_grid, const CellRect& area);
     void mark_clear();
