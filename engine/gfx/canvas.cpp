@@ -65,7 +65,13 @@ void Canvas::pop_material() {
     if (!_mat.empty()) _mat.pop_back();
 }
 
-int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, bool mask, size_t nverts) {
+int CanvasBatch::unit_of(const Texture* t) const {
+    for (int u = 0; u < units; ++u)
+        if (textures[static_cast<size_t>(u)].get() == t) return u;
+    return -1;
+}
+
+int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, Sampling how, size_t nverts) {
     if (clipped_out() || nverts == 0) return -1;
     const std::shared_ptr<CanvasMaterial> mat = _mat.empty() ? nullptr : _mat.back();
     const bool clip = !_clip.empty();
@@ -74,27 +80,30 @@ int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, bool mask, size_t n
     CanvasBatch* last = _batches.empty() ? nullptr : &_batches.back();
     const bool same_frame =
         last && last->material == mat && last->clip == clip && (!clip || last->clip_rect == clip_rect);
-    const bool same_state =
-        same_frame && last->texture == tex && last->mask == mask && last->premultiplied == (_premul && tex);
-    // Plain colour fits any batch but premultiplied pictures (it would pass through their
-    // unpremultiply); a straight picture takes over a batch of plain colour alone.
-    const bool joins = same_frame && !mat && !last->premultiplied &&
-                       (_plain || (!last->texture && !(_premul && tex)));
-    if (joins && tex && !last->texture) {
-        last->texture = tex;
-        last->mask = mask;
+    int unit = -1;
+    if (same_frame && tex) {
+        unit = last->unit_of(tex.get());
+        if (unit < 0 && last->units < CanvasVertex::UNITS) {
+            unit = last->units++;
+            last->textures[static_cast<size_t>(unit)] = tex;
+        }
     }
-    if (!same_state && !joins) {
+    if (!same_frame || (tex && unit < 0)) {
         CanvasBatch b;
-        b.texture = tex;
         b.material = mat;
-        b.mask = mask;
-        b.premultiplied = _premul && tex;
         b.clip = clip;
         b.clip_rect = clip_rect;
         b.first = static_cast<uint32_t>(_idx.size());
+        b.vfirst = static_cast<uint32_t>(_verts.size());
+        if (tex) {
+            b.textures[0] = tex;
+            b.units = 1;
+            unit = 0;
+        }
         _batches.push_back(std::move(b));
     }
+    _kind = tex ? CanvasVertex::kind_of(unit, how == Sampling::Colour && _premul ? Sampling::Premultiplied : how)
+                : CanvasVertex::PLAIN;
     return static_cast<int64_t>(_verts.size());
 }
 
@@ -103,13 +112,19 @@ void Canvas::vertex(glm::vec2 local, glm::vec2 uv, const glm::vec4& col) {
     CanvasBatch& b = _batches.back();
     b.lo = glm::min(b.lo, glm::vec2(p));
     b.hi = glm::max(b.hi, glm::vec2(p));
-    _verts.push_back(CanvasVertex{glm::vec2(p), _plain ? glm::vec2(PLAIN_UV) : uv, col * _mod.back()});
+    b.vcount++;
+    _verts.push_back(CanvasVertex{glm::vec2(p), _plain ? glm::vec2(PLAIN_UV) : uv, col * _mod.back(), _kind});
 }
 
 namespace {
-bool same_state(const CanvasBatch& a, const CanvasBatch& b) {
-    return a.texture == b.texture && a.material == b.material && a.mask == b.mask &&
-           a.premultiplied == b.premultiplied && a.clip == b.clip && (!a.clip || a.clip_rect == b.clip_rect);
+bool same_frame(const CanvasBatch& a, const CanvasBatch& b) {
+    return a.material == b.material && a.clip == b.clip && (!a.clip || a.clip_rect == b.clip_rect);
+}
+// Textures of b that a lacks.
+int missing(const CanvasBatch& a, const CanvasBatch& b) {
+    int n = 0;
+    for (int u = 0; u < b.units; ++u) n += a.has(b.textures[static_cast<size_t>(u)]) ? 0 : 1;
+    return n;
 }
 // A pixel of margin for rasterisation and filtering; NaN bounds count as overlapping.
 bool overlaps(const CanvasBatch& a, const CanvasBatch& b) {
@@ -117,9 +132,10 @@ bool overlaps(const CanvasBatch& a, const CanvasBatch& b) {
 }
 }  // namespace
 
-void Canvas::merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx) const {
+void Canvas::merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx, std::vector<CanvasVertex>& verts) const {
     out.clear();
     idx.clear();
+    verts = _verts;
     std::vector<std::vector<size_t>> members;  // the recorded batches in each drawn one, in order
     // Whether drawn batch i overlaps none of those drawn after it.
     auto free_after = [&](size_t i) {
@@ -135,7 +151,7 @@ void Canvas::merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx) c
         if (!b.material) {
             bool passes = true;  // b overlaps nothing drawn after out[i]
             for (size_t i = out.size(); i-- > 0 && !placed;) {
-                if (!out[i].material && same_state(out[i], b)) {
+                if (!out[i].material && same_frame(out[i], b) && out[i].units + missing(out[i], b) <= CanvasVertex::UNITS) {
                     if (!passes && !free_after(i)) break;
                     if (!passes) {
                         // out[i] moves forward past what it does not touch, to be drawn with b.
@@ -144,8 +160,29 @@ void Canvas::merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx) c
                                     members.end());
                         i = out.size() - 1;
                     }
-                    out[i].lo = glm::min(out[i].lo, b.lo);
-                    out[i].hi = glm::max(out[i].hi, b.hi);
+                    CanvasBatch& into = out[i];
+                    // b's vertices take the units of the batch they are drawn in.
+                    std::array<int32_t, CanvasVertex::UNITS> unit{};
+                    bool same_units = true;
+                    for (int u = 0; u < b.units; ++u) {
+                        const auto& t = b.textures[static_cast<size_t>(u)];
+                        int v = into.unit_of(t.get());
+                        if (v < 0) {
+                            v = into.units++;
+                            into.textures[static_cast<size_t>(v)] = t;
+                        }
+                        unit[static_cast<size_t>(u)] = v;
+                        same_units = same_units && v == u;
+                    }
+                    if (!same_units)
+                        for (uint32_t k = b.vfirst; k < b.vfirst + b.vcount; ++k) {
+                            int32_t& kind = verts[k].kind;
+                            if (kind == CanvasVertex::PLAIN) continue;
+                            kind = CanvasVertex::kind_of(unit[static_cast<size_t>(CanvasVertex::unit_of(kind))],
+                                                         CanvasVertex::sampling_of(kind));
+                        }
+                    into.lo = glm::min(into.lo, b.lo);
+                    into.hi = glm::max(into.hi, b.hi);
                     members[i].push_back(j);
                     placed = true;
                 } else if (overlaps(out[i], b)) {
@@ -181,8 +218,8 @@ glm::vec2 tex_uv(const std::shared_ptr<Texture>& tex, glm::vec2 uv) {
 }  // namespace
 
 void Canvas::quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
-                  glm::vec2 ud, const glm::vec4& col, const std::shared_ptr<Texture>& tex, bool mask) {
-    const int64_t base = prepare(tex, mask, 4);
+                  glm::vec2 ud, const glm::vec4& col, const std::shared_ptr<Texture>& tex, Sampling how) {
+    const int64_t base = prepare(tex, how, 4);
     if (base < 0) return;
     vertex(a, tex_uv(tex, ua), col);
     vertex(b, tex_uv(tex, ub), col);
@@ -197,7 +234,7 @@ void Canvas::draw_rect(const Rect2& r, const glm::vec4& col, bool filled, float 
     if (r.size.x <= 0.0f || r.size.y <= 0.0f) return;
     if (filled) {
         const glm::vec2 p = r.pos, e = r.end();
-        quad(p, {e.x, p.y}, e, {p.x, e.y}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, col, nullptr, false);
+        quad(p, {e.x, p.y}, e, {p.x, e.y}, {0, 0}, {1, 0}, {1, 1}, {0, 1}, col, nullptr, Sampling::Colour);
         return;
     }
     const float h = width * 0.5f;
@@ -211,7 +248,7 @@ void Canvas::draw_line(glm::vec2 a, glm::vec2 b, const glm::vec4& col, float wid
     const float len2 = d.x * d.x + d.y * d.y;
     if (len2 < 1e-8f || width <= 0.0f) return;
     const glm::vec2 n = glm::vec2(-d.y, d.x) / std::sqrt(len2) * (width * 0.5f);
-    quad(a + n, b + n, b - n, a - n, {0, 0}, {1, 0}, {1, 1}, {0, 1}, col, nullptr, false);
+    quad(a + n, b + n, b - n, a - n, {0, 0}, {1, 0}, {1, 1}, {0, 1}, col, nullptr, Sampling::Colour);
 }
 
 void Canvas::draw_polyline(std::span<const glm::vec2> pts, const glm::vec4& col, float width, bool closed) {
@@ -246,7 +283,7 @@ void Canvas::draw_circle(glm::vec2 c, float r, const glm::vec4& col, int segment
 void Canvas::draw_triangles(std::span<const glm::vec2> pts, std::span<const glm::vec4> cols) {
     const size_t n = pts.size() - pts.size() % 3;
     if (n == 0 || cols.empty()) return;
-    const int64_t base = prepare(nullptr, false, n);
+    const int64_t base = prepare(nullptr, Sampling::Colour, n);
     if (base < 0) return;
     for (size_t i = 0; i < n; ++i) vertex(pts[i], {0, 0}, cols.size() >= n ? cols[i] : cols[0]);
     const auto o = static_cast<uint32_t>(base);
@@ -255,7 +292,7 @@ void Canvas::draw_triangles(std::span<const glm::vec2> pts, std::span<const glm:
 
 void Canvas::draw_fan(std::span<const glm::vec2> pts, std::span<const glm::vec4> cols) {
     if (pts.size() < 3 || cols.empty()) return;
-    const int64_t base = prepare(nullptr, false, pts.size());
+    const int64_t base = prepare(nullptr, Sampling::Colour, pts.size());
     if (base < 0) return;
     for (size_t i = 0; i < pts.size(); ++i) vertex(pts[i], {0, 0}, cols.size() >= pts.size() ? cols[i] : cols[0]);
     const auto o = static_cast<uint32_t>(base);
@@ -270,7 +307,7 @@ void Canvas::draw_polygon(std::span<const glm::vec2> pts, std::span<const glm::v
     for (const glm::vec2 p : pts) poly.emplace_back(p.x, p.y);
     const std::vector<int> tris = triangulate_polygon(poly);
     if (tris.empty()) return;
-    const int64_t base = prepare(tex, false, pts.size());
+    const int64_t base = prepare(tex, Sampling::Colour, pts.size());
     if (base < 0) return;
     for (size_t i = 0; i < pts.size(); ++i)
         vertex(pts[i], tex_uv(tex, uvs.size() == pts.size() ? uvs[i] : glm::vec2(0.0f)),
@@ -309,7 +346,7 @@ void Canvas::draw_texture_rect(const std::shared_ptr<Texture>& tex, const Rect2&
     }
     const float u0 = flip_h ? uv1.x : 0.0f, u1 = flip_h ? 0.0f : uv1.x;
     const glm::vec2 p = rect.pos, e = rect.end();
-    quad(p, {e.x, p.y}, e, {p.x, e.y}, {u0, 0}, {u1, 0}, {u1, uv1.y}, {u0, uv1.y}, mod, tex, false);
+    quad(p, {e.x, p.y}, e, {p.x, e.y}, {u0, 0}, {u1, 0}, {u1, uv1.y}, {u0, uv1.y}, mod, tex, Sampling::Colour);
 }
 
 void Canvas::draw_texture_rect_region(const std::shared_ptr<Texture>& tex, const Rect2& rect, const Rect2& src,
@@ -319,7 +356,7 @@ void Canvas::draw_texture_rect_region(const std::shared_ptr<Texture>& tex, const
     const glm::vec2 a = src.pos / ts, b = src.end() / ts;
     const float u0 = flip_h ? b.x : a.x, u1 = flip_h ? a.x : b.x;
     const glm::vec2 p = rect.pos, e = rect.end();
-    quad(p, {e.x, p.y}, e, {p.x, e.y}, {u0, a.y}, {u1, a.y}, {u1, b.y}, {u0, b.y}, mod, tex, false);
+    quad(p, {e.x, p.y}, e, {p.x, e.y}, {u0, a.y}, {u1, a.y}, {u1, b.y}, {u0, b.y}, mod, tex, Sampling::Colour);
 }
 
 void Canvas::draw_nine_patch(const std::shared_ptr<Texture>& tex, const Rect2& rect, const glm::vec4& src_m,
@@ -342,7 +379,7 @@ void Canvas::draw_nine_patch(const std::shared_ptr<Texture>& tex, const Rect2& r
 void Canvas::draw_mask_quad(const std::shared_ptr<Texture>& mask, const Rect2& rect, const Rect2& uv, const glm::vec4& col) {
     if (!mask || !rect.has_area()) return;
     const glm::vec2 p = rect.pos, e = rect.end(), a = uv.pos, b = uv.end();
-    quad(p, {e.x, p.y}, e, {p.x, e.y}, a, {b.x, a.y}, b, {a.x, b.y}, col, mask, true);
+    quad(p, {e.x, p.y}, e, {p.x, e.y}, a, {b.x, a.y}, b, {a.x, b.y}, col, mask, Sampling::Mask);
 }
 
 }  // namespace zk::engine

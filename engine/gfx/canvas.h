@@ -1,14 +1,16 @@
 #pragma once
 // The 2D canvas: a CPU recorder of batched triangles that CanvasRenderer submits to the device.
 //
-// - Everything becomes indexed triangles of (position, uv, colour) vertices; a batch ends when
-//   the texture, the material, the mask mode or the clip rectangle changes. Plain colour drawn
-//   without a material samples nothing (its uvs are PLAIN_UV), so it joins the batch in progress
-//   whatever its texture, and a textured draw takes over a batch of plain colour.
+// - Everything becomes indexed triangles of (position, uv, colour, kind) vertices. A batch holds
+//   up to UNITS textures, and each vertex's kind says which one it samples and how (straight
+//   colour, a coverage mask such as glyphs, premultiplied colour) or that it is plain colour. A
+//   batch ends when the material or the clip rectangle changes, or when a draw needs a texture
+//   the full batch lacks.
 // - A transform stack maps local coordinates (y down) to target pixels; a modulate stack
 //   multiplies vertex colours (values above 1 brighten; the shader clamps).
 // - Clip rectangles are axis-aligned in target pixels and intersect with the enclosing one.
 // - Nothing here touches the GPU, so UI drawing is testable without GL.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -38,21 +40,40 @@ struct Rect2 {
     bool operator==(const Rect2&) const = default;
 };
 
+// How a vertex reads its texture.
+enum class Sampling : int32_t {
+    Colour = 0,         ///< straight colour
+    Mask = 1,           ///< a coverage mask (glyphs): red is alpha
+    Premultiplied = 2,  ///< premultiplied colour (pictures of sub-viewports)
+};
+
 struct CanvasVertex {
+    static constexpr int32_t PLAIN = -1;  ///< kind of plain colour: samples nothing
+    static constexpr int UNITS = 8;       ///< textures a batch can hold
+    // The kind of a vertex sampling its batch's texture `unit` this way.
+    static constexpr int32_t kind_of(int unit, Sampling s) { return unit + UNITS * static_cast<int32_t>(s); }
+    static constexpr int unit_of(int32_t kind) { return kind % UNITS; }
+    static constexpr Sampling sampling_of(int32_t kind) { return static_cast<Sampling>(kind / UNITS); }
+
     glm::vec2 pos;
     glm::vec2 uv;
     glm::vec4 color;
+    int32_t kind = PLAIN;
 };
 
 struct CanvasBatch {
-    std::shared_ptr<Texture> texture;           ///< nullptr: plain colour
+    std::array<std::shared_ptr<Texture>, CanvasVertex::UNITS> textures;  ///< units 0 .. units - 1
+    int units = 0;
     std::shared_ptr<CanvasMaterial> material;   ///< nullptr: the default shader
-    bool mask = false;                          ///< the texture is a coverage mask (glyphs): red is alpha
-    bool premultiplied = false;                 ///< the texture holds premultiplied colour (sub-viewports)
     bool clip = false;
     Rect2 clip_rect;                            ///< target pixels when clip
     uint32_t first = 0, count = 0;              ///< index range
+    uint32_t vfirst = 0, vcount = 0;            ///< vertex range: a batch's vertices are its own
     glm::vec2 lo{1e30f}, hi{-1e30f};            ///< bounds of its vertices, target pixels
+
+    // The unit holding t, or -1.
+    int unit_of(const Texture* t) const;
+    bool has(const std::shared_ptr<Texture>& t) const { return unit_of(t.get()) >= 0; }
 };
 
 class Canvas {
@@ -108,19 +129,20 @@ public:
     const std::vector<uint32_t>& indices() const { return _idx; }
     const std::vector<CanvasBatch>& batches() const { return _batches; }
     // The batches as drawn: a batch of the default shader moves back into an earlier one of the
-    // same state when it overlaps nothing drawn in between, so the picture stays the same.
-    // Fills out and idx (out's ranges index idx).
-    void merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx) const;
-    // The uv of plain colour: the renderer reads its texel as white.
+    // same material and clip, when their textures fit one batch and it overlaps nothing drawn in
+    // between, so the picture stays the same. Fills out, idx (out's ranges index idx) and verts
+    // (the vertices with their kinds renumbered to the units of the batch they are drawn in).
+    void merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx, std::vector<CanvasVertex>& verts) const;
+    // The uv of plain colour drawn without a material (its kind is PLAIN).
     static constexpr float PLAIN_UV = -2.0f;
 
 private:
-    // Opens (or continues) the batch for this state and reserves n vertices; returns the index
-    // of the first one, or -1 when everything is clipped away.
-    int64_t prepare(const std::shared_ptr<Texture>& tex, bool mask, size_t nverts);
+    // Opens (or continues) the batch for this state and reserves n vertices sampling tex (may be
+    // null) this way; returns the index of the first one, or -1 when everything is clipped away.
+    int64_t prepare(const std::shared_ptr<Texture>& tex, Sampling how, size_t nverts);
     void vertex(glm::vec2 local, glm::vec2 uv, const glm::vec4& col);
     void quad(glm::vec2 a, glm::vec2 b, glm::vec2 c, glm::vec2 d, glm::vec2 ua, glm::vec2 ub, glm::vec2 uc,
-              glm::vec2 ud, const glm::vec4& col, const std::shared_ptr<Texture>& tex, bool mask);
+              glm::vec2 ud, const glm::vec4& col, const std::shared_ptr<Texture>& tex, Sampling how);
 
     glm::vec2 _target{0.0f};
     std::vector<CanvasVertex> _verts;
@@ -132,6 +154,7 @@ private:
     std::vector<std::shared_ptr<CanvasMaterial>> _mat;
     bool _premul = false;
     bool _plain = false;  // the draw being recorded is plain colour without a material
+    int32_t _kind = CanvasVertex::PLAIN;  // the kind of the vertices being recorded
 };
 
 }  // namespace zk::engine

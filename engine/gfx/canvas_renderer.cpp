@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/gfx/image.h"
@@ -14,36 +15,56 @@ const char* VS = R"(
 layout(location = 0) in vec2 a_pos;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_col;
+layout(location = 3) in int a_kind;
 uniform vec2 u_target;
 out vec2 v_uv;
 out vec4 v_col;
+flat out int v_kind;
 void main() {
     vec2 ndc = a_pos / u_target * 2.0 - 1.0;
     gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
     v_uv = a_uv;
     v_col = a_col;
+    v_kind = a_kind;
 }
 )";
 
 const char* FS_HEAD = R"(
 in vec2 v_uv;
 in vec4 v_col;
-uniform sampler2D u_tex;
-uniform int u_mask;
-uniform int u_premul;
+flat in int v_kind;
+uniform sampler2D u_tex0, u_tex1, u_tex2, u_tex3, u_tex4, u_tex5, u_tex6, u_tex7;
 uniform float u_time;
 out vec4 o_col;
 )";
 
 const char* FS_DEFAULT_SHADE = "vec4 canvas_shade(vec4 color, vec2 uv) { return color; }\n";
 
+// The kind is flat, so one primitive's fragments all take one branch and the texture's
+// derivatives stay defined.
 const char* FS_MAIN = R"(
+vec4 canvas_texel(int unit, vec2 uv) {
+    switch (unit) {
+        case 0: return texture(u_tex0, uv);
+        case 1: return texture(u_tex1, uv);
+        case 2: return texture(u_tex2, uv);
+        case 3: return texture(u_tex3, uv);
+        case 4: return texture(u_tex4, uv);
+        case 5: return texture(u_tex5, uv);
+        case 6: return texture(u_tex6, uv);
+        default: return texture(u_tex7, uv);
+    }
+}
 void main() {
-    vec4 t = texture(u_tex, v_uv);
-    if (v_uv.x < -1.5) t = vec4(1.0);  // plain colour inside a textured batch
-    else if (u_mask == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    vec4 t = vec4(1.0);  // plain colour
+    int how = 0;         // 0 straight colour, 1 coverage mask, 2 premultiplied colour
+    if (v_kind >= 0) {
+        how = v_kind / 8;
+        t = canvas_texel(v_kind - how * 8, v_uv);
+        if (how == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+    }
     vec4 m = clamp(v_col, 0.0, 1.0);
-    if (u_premul == 1) {
+    if (how == 2) {
         // Premultiplied pictures: modulate colour and alpha alike, then undo the premultiply
         // for the straight-alpha blend.
         vec4 p = t * vec4(m.rgb * m.a, m.a);
@@ -84,9 +105,8 @@ CanvasRenderer::Program* CanvasRenderer::program_for(const std::shared_ptr<Canva
         log_text("CANVAS: shader '" + (m ? m->name() : std::string("default")) + "' failed: " + err);
     } else {
         p.target = _dev.uniform_location(p.handle, "u_target");
-        p.tex = _dev.uniform_location(p.handle, "u_tex");
-        p.mask = _dev.uniform_location(p.handle, "u_mask");
-        p.premul = _dev.uniform_location(p.handle, "u_premul");
+        for (int u = 0; u < CanvasVertex::UNITS; ++u)
+            p.tex[static_cast<size_t>(u)] = _dev.uniform_location(p.handle, ("u_tex" + std::to_string(u)).c_str());
         p.time = _dev.uniform_location(p.handle, "u_time");
         if (m)
             for (const auto& [name, v] : m->params()) p.params[name] = _dev.uniform_location(p.handle, name.c_str());
@@ -104,8 +124,8 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
     pass.clear_color = clear;
     for (int i = 0; i < 4; ++i) pass.color[i] = clear_color[i];
     _dev.begin_pass(pass);
-    const auto& verts = canvas.vertices();
-    canvas.merged(_batches, _idx);
+    canvas.merged(_batches, _idx, _verts);
+    const auto& verts = _verts;
     const auto& idx = _idx;
     if (verts.empty() || idx.empty()) return;
 
@@ -118,6 +138,7 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
         d.add(VertexAttrib{0, _vb, 2, AttribType::F32, stride, offsetof(CanvasVertex, pos), 0});
         d.add(VertexAttrib{1, _vb, 2, AttribType::F32, stride, offsetof(CanvasVertex, uv), 0});
         d.add(VertexAttrib{2, _vb, 4, AttribType::F32, stride, offsetof(CanvasVertex, color), 0});
+        d.add(VertexAttrib{3, _vb, 1, AttribType::I32, stride, offsetof(CanvasVertex, kind), 0});
         d.index_buffer = _ib;
         _vao = _dev.create_vertex_array(d);
     } else {
@@ -149,16 +170,17 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
             call.state.sw = static_cast<int>(std::ceil(b.clip_rect.end().x)) - call.state.sx;
             call.state.sh = static_cast<int>(std::ceil(b.clip_rect.end().y)) - call.state.sy;
         }
-        Texture* tex = b.texture ? b.texture.get() : _white.get();
-        call.textures[0].handle = tex->handle(_dev);
-        if (!call.textures[0].handle) call.textures[0].handle = _white->handle(_dev);
-        const UniformValue target_v(size), mask_v(b.mask ? 1 : 0), premul_v(b.premultiplied ? 1 : 0), time_v(_time);
+        const UniformValue target_v(size), time_v(_time);
         std::vector<UniformSlot> slots;
         slots.push_back(UniformSlot{prog->target, &target_v, -1});
-        slots.push_back(UniformSlot{prog->tex, nullptr, 0});
-        slots.push_back(UniformSlot{prog->mask, &mask_v, -1});
-        slots.push_back(UniformSlot{prog->premul, &premul_v, -1});
         slots.push_back(UniformSlot{prog->time, &time_v, -1});
+        // Units the batch does not use hold white, so every sampler reads a complete texture.
+        for (int u = 0; u < CanvasVertex::UNITS; ++u) {
+            Texture* tex = u < b.units ? b.textures[static_cast<size_t>(u)].get() : _white.get();
+            TextureHandle h = tex ? tex->handle(_dev) : 0;
+            call.textures[u].handle = h ? h : _white->handle(_dev);
+            slots.push_back(UniformSlot{prog->tex[static_cast<size_t>(u)], nullptr, u});
+        }
         if (b.material)
             for (const auto& [name, v] : b.material->params()) {
                 auto loc = prog->params.find(name);

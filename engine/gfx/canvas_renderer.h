@@ -1,8 +1,9 @@
 #pragma once
 // Submits a recorded Canvas to the device: one dynamic vertex and index buffer, one program per
-// canvas material, one draw per batch. Colours blend as straight alpha with separate alpha
+// canvas material, one draw per batch with its textures on units 0 .. 7. Colours blend as straight alpha with separate alpha
 // factors (ONE, ONE_MINUS_SRC_ALPHA for alpha), so a transparent off-screen target ends up
 // holding premultiplied colour and composites correctly with ONE, ONE_MINUS_SRC_ALPHA.
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -34,7 +35,8 @@ public:
 private:
     struct Program {
         ProgramHandle handle = 0;
-        int target = -1, tex = -1, mask = -1, time = -1, premul = -1;
+        int target = -1, time = -1;
+        std::array<int, CanvasVertex::UNITS> tex{};
         std::map<std::string, int> params;
         std::shared_ptr<CanvasMaterial> keep;  // so the key's address is never reused
     };
@@ -44,6 +46,7 @@ private:
     BufferHandle _vb = 0, _ib = 0;
     std::vector<CanvasBatch> _batches;  // the canvas batches as drawn, reused across frames
     std::vector<uint32_t> _idx;
+    std::vector<CanvasVertex> _verts;   // their vertices, with kinds renumbered
     VertexArrayHandle _vao = 0;
     size_t _vb_bytes = 0, _ib_bytes = 0;
     std::shared_ptr<Texture> _white;

@@ -27,50 +27,78 @@ bool near_point(const std::vector<CanvasVertex>& v, glm::vec2 p, float eps = 0.0
     return std::any_of(v.begin(), v.end(), [&](const CanvasVertex& x) { return glm::distance(x.pos, p) < eps; });
 }
 
+// The texture unit a vertex samples, and how.
+int unit(const CanvasVertex& v) { return CanvasVertex::unit_of(v.kind); }
+Sampling how(const CanvasVertex& v) { return CanvasVertex::sampling_of(v.kind); }
+
 }  // namespace
 
-// Drawn batches: a batch joins an earlier one of its state only past batches it does not touch,
-// by moving back or by the earlier one moving forward; what overlaps keeps its order.
+// Drawn batches: a batch joins an earlier one of its material and clip only past batches it does
+// not touch, by moving back or by the earlier one moving forward, when their textures fit one
+// batch; its vertices then sample the units of the batch they are drawn in.
 TEST(Canvas, MergedJoinsOnlyPastWhatItDoesNotTouch) {
     auto glyphs = tex(8, 8);
     std::vector<std::shared_ptr<Texture>> cards;
-    for (int i = 0; i < 3; i++) cards.push_back(tex(4, 4));
+    for (int i = 0; i < 10; i++) cards.push_back(tex(4, 4));
     auto material = std::make_shared<CanvasMaterial>();
     Canvas c;
-    c.begin({400, 100});
-    // Three cards in a row, each with a mark on it: the marks are drawn in one batch after the cards.
-    for (int i = 0; i < 3; i++) {
-        c.draw_texture_rect(cards[i], Rect2(60.0f * i, 0, 50, 50));
-        c.draw_mask_quad(glyphs, Rect2(60.0f * i + 5, 5, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
-    }
-    // The first card's picture again, over the last mark: it may not join the first card (it
-    // would go under the marks, nor the first card move over them); a mark beside it moves back.
-    c.draw_texture_rect(cards[0], Rect2(120, 0, 50, 50));
-    c.draw_mask_quad(glyphs, Rect2(200, 5, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
-    // A custom shader keeps its place even where it touches nothing.
+    c.begin({800, 100});
+    // 0: a card and its mark.
+    c.draw_texture_rect(cards[0], Rect2(0, 0, 50, 50));
+    c.draw_mask_quad(glyphs, Rect2(5, 5, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
+    // 1: clipped, over the first card.
+    c.push_clip(Rect2(0, 0, 100, 100));
+    c.draw_texture_rect(cards[1], Rect2(20, 0, 50, 50));
+    c.pop_clip();
+    // 2: beside everything: moves back into 0, its card on 0's third unit.
+    c.draw_texture_rect(cards[2], Rect2(200, 0, 50, 50));
+    c.draw_mask_quad(glyphs, Rect2(205, 5, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
+    // 3: a custom shader keeps its place even where it touches nothing.
     c.push_material(material);
     c.draw_texture_rect(cards[1], Rect2(300, 0, 20, 20));
-    c.draw_mask_quad(glyphs, Rect2(300, 30, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
-    c.draw_texture_rect(cards[1], Rect2(330, 0, 20, 20));
     c.pop_material();
-    ASSERT_EQ(c.batches().size(), 11u);
+    // 4: over the clipped card: stays after it.
+    c.push_clip(Rect2(0, 0, 800, 100));
+    c.draw_rect(Rect2(300, 60, 5, 5), glm::vec4(1));
+    c.pop_clip();
+    c.draw_texture_rect(cards[3], Rect2(30, 0, 50, 50));
+    ASSERT_EQ(c.batches().size(), 6u);
 
     std::vector<CanvasBatch> out;
     std::vector<uint32_t> idx;
-    c.merged(out, idx);
-    std::vector<std::shared_ptr<Texture>> order;
-    for (const CanvasBatch& b : out) order.push_back(b.texture);
-    const std::vector<std::shared_ptr<Texture>> want = {cards[0], cards[1], cards[2], glyphs,
-                                                        cards[0], cards[1], glyphs,   cards[1]};
-    EXPECT_EQ(order, want);
-    EXPECT_EQ(out[3].count, 24u) << "four marks in one batch";
-    for (size_t i = 5; i < out.size(); i++) EXPECT_EQ(out[i].material, material);
+    std::vector<CanvasVertex> verts;
+    c.merged(out, idx, verts);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0].units, 3);
+    EXPECT_EQ(out[0].textures[2], cards[2]);
+    EXPECT_EQ(out[0].count, 24u) << "two cards and two marks";
+    EXPECT_TRUE(out[1].clip);
+    EXPECT_EQ(out[2].material, material);
+    EXPECT_TRUE(out[3].clip);
+    EXPECT_EQ(out[4].textures[0], cards[3]) << "the last card overlaps the clipped one";
     EXPECT_EQ(idx.size(), c.indices().size());
+    // Batch 2's card moved from unit 0 to unit 2, its mark from unit 1 to unit 1; the card's
+    // vertices keep their uvs.
+    const CanvasBatch& moved = c.batches()[2];
+    EXPECT_EQ(unit(c.vertices()[moved.vfirst]), 0);
+    EXPECT_EQ(unit(verts[moved.vfirst]), 2);
+    EXPECT_EQ(how(verts[moved.vfirst]), Sampling::Colour);
+    EXPECT_EQ(verts[moved.vfirst].uv, c.vertices()[moved.vfirst].uv);
+    EXPECT_EQ(unit(verts[moved.vfirst + 4]), 1);
+    EXPECT_EQ(how(verts[moved.vfirst + 4]), Sampling::Mask);
     // Each recorded batch's triangles keep their order inside the drawn batch.
-    std::vector<uint32_t> marks;
-    for (const CanvasBatch& b : c.batches())
-        if (b.texture == glyphs && !b.material) marks.insert(marks.end(), c.indices().begin() + b.first, c.indices().begin() + b.first + b.count);
-    EXPECT_TRUE(std::equal(marks.begin(), marks.end(), idx.begin() + out[3].first));
+    EXPECT_TRUE(std::equal(c.indices().begin() + moved.first, c.indices().begin() + moved.first + moved.count,
+                           idx.begin() + out[0].first + c.batches()[0].count));
+
+    // Batches whose textures do not fit one batch stay apart.
+    c.begin({800, 100});
+    for (int i = 0; i < 6; i++) c.draw_texture_rect(cards[static_cast<size_t>(i)], Rect2(10.0f * i, 0, 5, 5));
+    c.push_clip(Rect2(0, 0, 50, 50));
+    c.draw_rect(Rect2(0, 60, 5, 5), glm::vec4(1));
+    c.pop_clip();
+    for (int i = 6; i < 9; i++) c.draw_texture_rect(cards[static_cast<size_t>(i)], Rect2(100.0f * i, 0, 5, 5));
+    c.merged(out, idx, verts);
+    EXPECT_EQ(out.size(), 3u);
 }
 
 TEST(Canvas, BatchesByStateClipsAndModulates) {
@@ -79,19 +107,29 @@ TEST(Canvas, BatchesByStateClipsAndModulates) {
     c.draw_rect(Rect2(0, 0, 10, 10), glm::vec4(1, 0, 0, 1));
     c.draw_line({0, 0}, {10, 0}, glm::vec4(1), 2);
     EXPECT_EQ(c.batches().size(), 1u);
-    // A picture takes the batch of plain colour over; plain colour joins the picture's batch.
-    auto t = tex(4, 4);
+    // Pictures, glyphs and plain colour share a batch of up to eight textures, each vertex
+    // naming its texture and how it reads it.
+    auto t = tex(4, 4), glyphs = tex(8, 8);
     c.draw_texture_rect(t, Rect2(0, 0, 8, 8));
     c.draw_texture_rect(t, Rect2(8, 0, 8, 8), false, glm::vec4(1), true);
     // Flipped horizontally: the left edge samples u = 1.
     EXPECT_FLOAT_EQ(c.vertices()[c.vertices().size() - 4].uv.x, 1.0f);
     c.draw_rect(Rect2(0, 20, 10, 10), glm::vec4(0, 1, 0, 1));
+    c.draw_mask_quad(glyphs, Rect2(0, 40, 6, 9), Rect2(0, 0, 1, 1), glm::vec4(1));
+    for (int i = 0; i < 6; i++) c.draw_texture_rect(tex(4, 4), Rect2(0, 0, 8, 8));
     ASSERT_EQ(c.batches().size(), 1u);
-    EXPECT_EQ(c.batches()[0].texture, t);
+    EXPECT_EQ(c.batches()[0].units, 8);
+    EXPECT_EQ(c.batches()[0].textures[0], t);
+    EXPECT_EQ(c.batches()[0].textures[1], glyphs);
     EXPECT_EQ(c.vertices().front().uv, glm::vec2(Canvas::PLAIN_UV));
-    EXPECT_EQ(c.vertices().back().uv, glm::vec2(Canvas::PLAIN_UV));
+    EXPECT_EQ(c.vertices().front().kind, CanvasVertex::PLAIN);
+    EXPECT_EQ(c.vertices()[8].kind, CanvasVertex::kind_of(0, Sampling::Colour));
+    EXPECT_EQ(c.vertices()[20].kind, CanvasVertex::kind_of(1, Sampling::Mask));
+    EXPECT_EQ(c.vertices().back().kind, CanvasVertex::kind_of(7, Sampling::Colour));
+    c.draw_texture_rect(t, Rect2(0, 0, 8, 8));
+    EXPECT_EQ(c.batches().size(), 1u) << "a texture the batch holds";
     c.draw_texture_rect(tex(4, 4), Rect2(0, 0, 8, 8));
-    EXPECT_EQ(c.batches().size(), 2u) << "another picture";
+    EXPECT_EQ(c.batches().size(), 2u) << "a ninth texture";
 
     glm::mat3 m(1.0f);
     m[2] = glm::vec3(20, 30, 1);
@@ -256,8 +294,10 @@ TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
     EXPECT_EQ(sub->times_rendered(), 2);
     EXPECT_EQ(sub->texture()->width(), 200);
     // The container composites the picture as premultiplied colour.
-    const auto& batches = ui.canvas().batches();
-    EXPECT_TRUE(std::any_of(batches.begin(), batches.end(), [](const CanvasBatch& b) { return b.premultiplied; }));
+    const auto& drawn = ui.canvas().vertices();
+    EXPECT_TRUE(std::any_of(drawn.begin(), drawn.end(), [](const CanvasVertex& v) {
+        return v.kind != CanvasVertex::PLAIN && CanvasVertex::sampling_of(v.kind) == Sampling::Premultiplied;
+    }));
 
     // A sub-viewport nested in another renders first, and the outer one shows its picture.
     auto* inner_box = add<SubViewportContainer>(sub);
@@ -268,7 +308,7 @@ TEST_F(UiTest, SubViewportsDrawOnRequestAndTakeInputInTheirOwnCoordinates) {
     ui.render(*vp, 0, {400, 300});
     EXPECT_EQ(inner->times_rendered(), 1);
     const auto& outer = sub->canvas().batches();
-    EXPECT_TRUE(std::any_of(outer.begin(), outer.end(), [&](const CanvasBatch& b) { return b.texture == inner->texture(); }));
+    EXPECT_TRUE(std::any_of(outer.begin(), outer.end(), [&](const CanvasBatch& b) { return b.has(inner->texture()); }));
     sub->remove_child(inner_box);
 
     UiEvent e;
