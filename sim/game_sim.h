@@ -280,17 +280,20 @@ private:
     double _hud_t = 0.0;
     bool _any_gone = false;
     std::vector<uint8_t> _sep_flags;        // separation pass flags per agent index
-    // The separation pass's copy of the index laid out for its pair loop: the bodies of each cell
-    // side by side, highest index first (the order of the cell's chain), with their positions.
-    struct SepBody {
-        int i;
-        float x, z;
-        bool movable;
+    // The separation pass's copy of the index laid out for its pair loop: the movable bodies of
+    // each cell side by side, highest index first (the order of the cell's chain), as parallel
+    // arrays of agent index and position.
+    std::vector<int> _sep_i;
+    std::vector<float> _sep_x, _sep_z;
+    // Per cell of the index: where its run starts and how many of its bodies are still ahead of
+    // the pair loop (all zero between passes).
+    struct SepRun {
+        int start = 0, count = 0;
     };
-    std::vector<SepBody> _sep_bodies;
-    std::vector<int> _sep_start, _sep_count;  // per cell of the index (valid where a chain starts)
+    std::vector<SepRun> _sep_runs;
     std::vector<int> _sep_cells;              // cells holding a chain this pass
-    std::vector<int> _sep_slot;               // per agent index: its place in _sep_bodies
+    std::vector<int> _sep_slot;               // per agent index: its place in the run arrays
+    std::vector<int> _sep_cell;               // per agent index: its cell this pass
 
     // ---------------------------------------------------------------- animation state
     // Clip data of one side: the event dictionary and the numbers the tick reads from it.

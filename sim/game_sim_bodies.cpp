@@ -25,20 +25,21 @@ void GameSim::separation() {
     const int n = static_cast<int>(agents.size());
     hash.clear();
     hash.reserve(n + 64);
-    if (static_cast<int>(_sep_flags.size()) < n) _sep_flags.resize(static_cast<size_t>(n) + 64);
+    if (static_cast<int>(_sep_flags.size()) < n) {
+        const size_t sz = static_cast<size_t>(n) + 64;
+        _sep_flags.resize(sz);
+        _sep_slot.resize(sz);
+        _sep_cell.resize(sz);
+    }
     std::vector<int>& head = hash.head;
     std::vector<int>& nxt = hash.nxt;
     std::vector<float>& px = hash.px;
     std::vector<float>& pz = hash.pz;
-    const size_t cells = head.size();
-    if (_sep_start.size() < cells) {
-        _sep_start.resize(cells);
-        _sep_count.resize(cells);
-    }
-    if (_sep_slot.size() < _sep_flags.size()) _sep_slot.resize(_sep_flags.size());
+    if (_sep_runs.size() < head.size()) _sep_runs.resize(head.size());
+    SepRun* runs = _sep_runs.data();
     _sep_cells.clear();
 
-    // 2. Index every standing agent and set its flags.
+    // 2. Index every standing agent and set its flags; count each cell's movable bodies.
     const int64_t third = tick / 2;
     for (int i = 0; i < n; ++i) {
         const Agent* a = agents[static_cast<size_t>(i)];
@@ -51,65 +52,71 @@ void GameSim::separation() {
         pz[u] = static_cast<float>(a->pos.y);
         const int c = hash.cell_index(a->pos.x, a->pos.y);
         const size_t cc = static_cast<size_t>(c);
-        if (head[cc] < 0) {
-            _sep_count[cc] = 0;
-            _sep_cells.push_back(c);
-        }
-        ++_sep_count[cc];
+        if (head[cc] < 0) _sep_cells.push_back(c);
         nxt[u] = head[cc];
         head[cc] = i;
+        _sep_cell[u] = c;
         uint8_t f = F_INDEXED;
         if (!in_arrest(a)) {
             f |= F_MOVABLE;
+            ++runs[cc].count;
             if (a->vis || (i + third) % 3 == 0) f |= F_ACTIVE;
         }
         if (a->pos != a->safe) f |= F_RESOLVE;
         _sep_flags[u] = f;
     }
 
-    // The pair loop reads each cell's bodies from one run of memory, in chain order.
+    // The pair loop reads each cell's movable bodies from one run of memory, in chain order.
+    // Bodies that may not be pushed are left out: they neither push nor get pushed.
     int placed = 0;
     for (const int c : _sep_cells) {
-        const size_t cc = static_cast<size_t>(c);
-        _sep_start[cc] = placed;
-        placed += _sep_count[cc];
+        SepRun& r = runs[static_cast<size_t>(c)];
+        r.start = placed;
+        placed += r.count;
     }
-    if (_sep_bodies.size() < static_cast<size_t>(placed)) _sep_bodies.resize(static_cast<size_t>(placed));
+    if (_sep_i.size() < static_cast<size_t>(placed)) {
+        _sep_i.resize(static_cast<size_t>(placed));
+        _sep_x.resize(static_cast<size_t>(placed));
+        _sep_z.resize(static_cast<size_t>(placed));
+    }
+    int* bi = _sep_i.data();
+    float* bx = _sep_x.data();
+    float* bz = _sep_z.data();
     for (const int c : _sep_cells) {
-        int slot = _sep_start[static_cast<size_t>(c)];
-        for (int i = head[static_cast<size_t>(c)]; i >= 0; i = nxt[static_cast<size_t>(i)], ++slot) {
+        int slot = runs[static_cast<size_t>(c)].start;
+        for (int i = head[static_cast<size_t>(c)]; i >= 0; i = nxt[static_cast<size_t>(i)]) {
             const size_t u = static_cast<size_t>(i);
-            _sep_bodies[static_cast<size_t>(slot)] = {i, px[u], pz[u], (_sep_flags[u] & F_MOVABLE) != 0};
-            _sep_slot[u] = slot;
+            if (!(_sep_flags[u] & F_MOVABLE)) continue;
+            const size_t s = static_cast<size_t>(slot++);
+            bi[s] = i;
+            bx[s] = px[u];
+            bz[s] = pz[u];
+            _sep_slot[u] = static_cast<int>(s);
         }
     }
 
-    // 3. Each active agent pushes the higher-indexed movable bodies it overlaps, half each.
+    // 3. Each active agent pushes the higher-indexed movable bodies it overlaps, half each. The
+    // agents come in index order, so a run's bodies still ahead of the loop are a prefix of it:
+    // each movable agent leaves its cell's run (it is the run's last entry) as the loop reaches it.
     const double d2max = GC::SEP_D * GC::SEP_D;
-    SepBody* bodies = _sep_bodies.data();
     for (int ci = 0; ci < n; ++ci) {
         const size_t cu = static_cast<size_t>(ci);
-        if (!(_sep_flags[cu] & F_ACTIVE)) continue;
-        SepBody& self = bodies[_sep_slot[cu]];
-        double x = self.x, z = self.z;
+        const uint8_t f = _sep_flags[cu];
+        if (!(f & F_MOVABLE)) continue;
+        --runs[static_cast<size_t>(_sep_cell[cu])].count;
+        if (!(f & F_ACTIVE)) continue;
+        const size_t self = static_cast<size_t>(_sep_slot[cu]);
+        double x = bx[self], z = bz[self];
         const int k0 = hash.cell_x(x - GC::SEP_D), k1 = hash.cell_x(x + GC::SEP_D);
         const int j0 = hash.cell_z(z - GC::SEP_D), j1 = hash.cell_z(z + GC::SEP_D);
         int overlaps = 0;
         for (int j = j0; j <= j1 && overlaps < MAX_OVERLAPS; ++j) {
             for (int k = k0; k <= k1 && overlaps < MAX_OVERLAPS; ++k) {
-                const size_t cc = static_cast<size_t>(j * hash.w + k);
-                if (head[cc] < 0) continue;
-                SepBody* b = bodies + _sep_start[cc];
-                SepBody* const end = b + _sep_count[cc];
-                for (; b != end && overlaps < MAX_OVERLAPS; ++b) {
-                    // Cells run highest index first: past ci only lower indices follow, and
-                    // those are never pushed by ci.
-                    if (b->i <= ci) break;
-                    if (!b->movable) continue;
-                    const double dx = b->x - x, dz = b->z - z;
+                const SepRun& r = runs[static_cast<size_t>(j * hash.w + k)];
+                for (int s = r.start, e = r.start + r.count; s < e; ++s) {
+                    const double dx = bx[s] - x, dz = bz[s] - z;
                     const double dd = dx * dx + dz * dz;
                     if (!(dd < d2max)) continue;
-                    ++overlaps;
                     double d = std::sqrt(dd);
                     V2 dir;
                     if (d < 0.0001) {
@@ -122,20 +129,21 @@ void GameSim::separation() {
                     const double push = (GC::SEP_D - d) * 0.5;
                     x -= dir.x * push;
                     z -= dir.y * push;
-                    b->x = static_cast<float>(b->x + dir.x * push);
-                    b->z = static_cast<float>(b->z + dir.y * push);
-                    _sep_flags[static_cast<size_t>(b->i)] |= F_RESOLVE;
+                    bx[s] = static_cast<float>(bx[s] + dir.x * push);
+                    bz[s] = static_cast<float>(bz[s] + dir.y * push);
+                    _sep_flags[static_cast<size_t>(bi[s])] |= F_RESOLVE;
                     _sep_flags[cu] |= F_RESOLVE;
+                    if (++overlaps == MAX_OVERLAPS) break;
                 }
             }
         }
-        self.x = static_cast<float>(x);
-        self.z = static_cast<float>(z);
+        bx[self] = static_cast<float>(x);
+        bz[self] = static_cast<float>(z);
     }
     for (int s = 0; s < placed; ++s) {
-        const SepBody& b = bodies[s];
-        px[static_cast<size_t>(b.i)] = b.x;
-        pz[static_cast<size_t>(b.i)] = b.z;
+        const size_t u = static_cast<size_t>(bi[s]);
+        px[u] = bx[s];
+        pz[u] = bz[s];
     }
 
     // 4. Moved and pushed bodies are resolved against the obstacles and kept in bounds.
