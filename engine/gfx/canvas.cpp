@@ -71,23 +71,21 @@ int CanvasBatch::unit_of(const Texture* t) const {
     return -1;
 }
 
+int CanvasBatch::take(const std::shared_ptr<Texture>& t) {
+    const int u = unit_of(t.get());
+    if (u >= 0 || units == CanvasVertex::UNITS) return u;
+    textures[static_cast<size_t>(units)] = t;
+    return units++;
+}
+
 int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, Sampling how, size_t nverts) {
     if (clipped_out() || nverts == 0) return -1;
     const std::shared_ptr<CanvasMaterial> mat = _mat.empty() ? nullptr : _mat.back();
     const bool clip = !_clip.empty();
     const Rect2 clip_rect = clip ? _clip.back() : Rect2();
-    _plain = !tex && !mat;
     CanvasBatch* last = _batches.empty() ? nullptr : &_batches.back();
-    const bool same_frame =
-        last && last->material == mat && last->clip == clip && (!clip || last->clip_rect == clip_rect);
-    int unit = -1;
-    if (same_frame && tex) {
-        unit = last->unit_of(tex.get());
-        if (unit < 0 && last->units < CanvasVertex::UNITS) {
-            unit = last->units++;
-            last->textures[static_cast<size_t>(unit)] = tex;
-        }
-    }
+    const bool same_frame = last && last->same_frame(mat, clip, clip_rect);
+    int unit = same_frame && tex ? last->take(tex) : -1;
     if (!same_frame || (tex && unit < 0)) {
         CanvasBatch b;
         b.material = mat;
@@ -95,11 +93,7 @@ int64_t Canvas::prepare(const std::shared_ptr<Texture>& tex, Sampling how, size_
         b.clip_rect = clip_rect;
         b.first = static_cast<uint32_t>(_idx.size());
         b.vfirst = static_cast<uint32_t>(_verts.size());
-        if (tex) {
-            b.textures[0] = tex;
-            b.units = 1;
-            unit = 0;
-        }
+        unit = tex ? b.take(tex) : -1;
         _batches.push_back(std::move(b));
     }
     _kind = tex ? CanvasVertex::kind_of(unit, how == Sampling::Colour && _premul ? Sampling::Premultiplied : how)
@@ -113,13 +107,10 @@ void Canvas::vertex(glm::vec2 local, glm::vec2 uv, const glm::vec4& col) {
     b.lo = glm::min(b.lo, glm::vec2(p));
     b.hi = glm::max(b.hi, glm::vec2(p));
     b.vcount++;
-    _verts.push_back(CanvasVertex{glm::vec2(p), _plain ? glm::vec2(PLAIN_UV) : uv, col * _mod.back(), _kind});
+    _verts.push_back(CanvasVertex{glm::vec2(p), uv, col * _mod.back(), _kind});
 }
 
 namespace {
-bool same_frame(const CanvasBatch& a, const CanvasBatch& b) {
-    return a.material == b.material && a.clip == b.clip && (!a.clip || a.clip_rect == b.clip_rect);
-}
 // Textures of b that a lacks.
 int missing(const CanvasBatch& a, const CanvasBatch& b) {
     int n = 0;
@@ -151,7 +142,7 @@ void Canvas::merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx, s
         if (!b.material) {
             bool passes = true;  // b overlaps nothing drawn after out[i]
             for (size_t i = out.size(); i-- > 0 && !placed;) {
-                if (!out[i].material && same_frame(out[i], b) && out[i].units + missing(out[i], b) <= CanvasVertex::UNITS) {
+                if (!out[i].material && out[i].same_frame(b.material, b.clip, b.clip_rect) && out[i].units + missing(out[i], b) <= CanvasVertex::UNITS) {
                     if (!passes && !free_after(i)) break;
                     if (!passes) {
                         // out[i] moves forward past what it does not touch, to be drawn with b.
@@ -165,12 +156,7 @@ void Canvas::merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx, s
                     std::array<int32_t, CanvasVertex::UNITS> unit{};
                     bool same_units = true;
                     for (int u = 0; u < b.units; ++u) {
-                        const auto& t = b.textures[static_cast<size_t>(u)];
-                        int v = into.unit_of(t.get());
-                        if (v < 0) {
-                            v = into.units++;
-                            into.textures[static_cast<size_t>(v)] = t;
-                        }
+                        const int v = into.take(b.textures[static_cast<size_t>(u)]);  // fits: checked above
                         unit[static_cast<size_t>(u)] = v;
                         same_units = same_units && v == u;
                     }

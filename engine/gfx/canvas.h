@@ -74,6 +74,12 @@ struct CanvasBatch {
     // The unit holding t, or -1.
     int unit_of(const Texture* t) const;
     bool has(const std::shared_ptr<Texture>& t) const { return unit_of(t.get()) >= 0; }
+    // The unit holding t, given a free one when the batch lacks it; -1 when it is full.
+    int take(const std::shared_ptr<Texture>& t);
+    // Drawn with this material and clip.
+    bool same_frame(const std::shared_ptr<CanvasMaterial>& m, bool clipped, const Rect2& rect) const {
+        return material == m && clip == clipped && (!clip || clip_rect == rect);
+    }
 };
 
 class Canvas {
@@ -133,8 +139,6 @@ public:
     // between, so the picture stays the same. Fills out, idx (out's ranges index idx) and verts
     // (the vertices with their kinds renumbered to the units of the batch they are drawn in).
     void merged(std::vector<CanvasBatch>& out, std::vector<uint32_t>& idx, std::vector<CanvasVertex>& verts) const;
-    // The uv of plain colour drawn without a material (its kind is PLAIN).
-    static constexpr float PLAIN_UV = -2.0f;
 
 private:
     // Opens (or continues) the batch for this state and reserves n vertices sampling tex (may be
@@ -153,7 +157,6 @@ private:
     std::vector<Rect2> _clip;  // empty: none
     std::vector<std::shared_ptr<CanvasMaterial>> _mat;
     bool _premul = false;
-    bool _plain = false;  // the draw being recorded is plain colour without a material
     int32_t _kind = CanvasVertex::PLAIN;  // the kind of the vertices being recorded
 };
 

@@ -121,7 +121,6 @@ TEST(Canvas, BatchesByStateClipsAndModulates) {
     EXPECT_EQ(c.batches()[0].units, 8);
     EXPECT_EQ(c.batches()[0].textures[0], t);
     EXPECT_EQ(c.batches()[0].textures[1], glyphs);
-    EXPECT_EQ(c.vertices().front().uv, glm::vec2(Canvas::PLAIN_UV));
     EXPECT_EQ(c.vertices().front().kind, CanvasVertex::PLAIN);
     EXPECT_EQ(c.vertices()[8].kind, CanvasVertex::kind_of(0, Sampling::Colour));
     EXPECT_EQ(c.vertices()[20].kind, CanvasVertex::kind_of(1, Sampling::Mask));
