@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/window.h"
 #include "engine/gfx/canvas_renderer.h"
 #include "engine/gfx/texture.h"
 #include "gl_fixture.h"
@@ -52,11 +51,7 @@ std::vector<Expect> record(Canvas& c) {
 }
 
 void check(GlDevice& dev, const char* what) {
-    TargetDesc d;
-    d.w = CW;
-    d.h = CH;
-    d.depth = false;
-    const TargetHandle t = dev.create_target(d);
+    const TargetHandle t = GlFixture::color_target(dev, CW, CH);
     Canvas c;
     const std::vector<Expect> want = record(c);
     CanvasRenderer cr(dev);
@@ -78,14 +73,7 @@ void check(GlDevice& dev, const char* what) {
 TEST_F(GlFixture, CanvasDrawsManyTexturesInOneCallEachReadItsOwnWay) {
     ASSERT_TRUE(dev);
     check(*dev, "desktop GL");
-    WindowOptions o;
-    o.width = W;
-    o.height = H;
-    o.hidden = true;
-    o.vsync = false;
-    o.gles = true;
-    std::unique_ptr<Window> es = Window::open(o);
-    if (es && es->is_gles()) {
+    if (std::unique_ptr<Window> es = open_gles()) {
         GlDevice es_dev;
         es_dev.set_window_size(W, H);
         check(es_dev, "OpenGL ES");

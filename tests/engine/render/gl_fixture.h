@@ -19,6 +19,30 @@ class GlFixture : public ::testing::Test {
 public:
     static constexpr int W = 480, H = 270;
 
+    // An off-screen colour target without depth (2D pages).
+    static TargetHandle color_target(Device& device, int w, int h) {
+        TargetDesc d;
+        d.w = w;
+        d.h = h;
+        d.depth = false;
+        return device.create_target(d);
+    }
+
+    // A second hidden window with an OpenGL ES 3.0 context, made current; nullptr (and the
+    // fixture's context current again) where the driver has none.
+    static std::unique_ptr<Window> open_gles() {
+        WindowOptions o;
+        o.width = W;
+        o.height = H;
+        o.hidden = true;
+        o.vsync = false;
+        o.gles = true;
+        std::unique_ptr<Window> es = Window::open(o);
+        if (es && es->is_gles()) return es;
+        window()->make_current();
+        return nullptr;
+    }
+
 protected:
     void SetUp() override { open(RenderPath::Full); }
 
@@ -32,14 +56,8 @@ protected:
         target = color_target(W, H);
     }
 
-    // An off-screen colour target without depth (2D pages).
-    TargetHandle color_target(int w, int h) {
-        TargetDesc d;
-        d.w = w;
-        d.h = h;
-        d.depth = false;
-        return dev->create_target(d);
-    }
+    // An off-screen colour target on the fixture's device.
+    TargetHandle color_target(int w, int h) { return color_target(*dev, w, h); }
 
     void TearDown() override {
         renderer.reset();

@@ -127,27 +127,14 @@ TEST_F(GlFixture, LitSceneShowsShadowsFogAndBothWindings) {
 // (lit and instanced, shadow casters, post chain) and shows the same light and shadow.
 TEST_F(GlFixture, SceneDrawsOnOpenGlEs) {
     ASSERT_TRUE(dev);
-    WindowOptions o;
-    o.width = W;
-    o.height = H;
-    o.hidden = true;
-    o.vsync = false;
-    o.gles = true;
-    std::unique_ptr<Window> es = Window::open(o);
-    if (!es || !es->is_gles()) {
-        window()->make_current();
-        GTEST_SKIP() << "no OpenGL ES 3.0 context here";
-    }
+    std::unique_ptr<Window> es = open_gles();
+    if (!es) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
     {
         GlDevice es_dev;
         ASSERT_TRUE(es_dev.is_gles());
         es_dev.set_window_size(W, H);
         Renderer es_renderer(es_dev);
-        TargetDesc d;
-        d.w = W;
-        d.h = H;
-        d.depth = false;
-        const TargetHandle t = es_dev.create_target(d);
+        const TargetHandle t = color_target(es_dev, W, H);
         Scene s;
         build(s);
         ViewDesc v;

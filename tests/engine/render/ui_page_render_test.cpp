@@ -48,11 +48,7 @@ class UiPage : public test::GlFixture {
 protected:
     void SetUp() override {
         GlFixture::SetUp();
-        TargetDesc d;
-        d.w = PW;
-        d.h = PH;
-        d.depth = false;
-        page = dev->create_target(d);
+        page = color_target(PW, PH);
         Font::set_default(game_font(400));
     }
     void TearDown() override {
