@@ -41,7 +41,8 @@ out vec4 o_col;
 const char* FS_DEFAULT_SHADE = "vec4 canvas_shade(vec4 color, vec2 uv) { return color; }\n";
 
 // The kind is flat, so one primitive's fragments all take one branch and the texture's
-// derivatives stay defined.
+// derivatives stay defined. The shader spells out the eight units.
+static_assert(CanvasVertex::UNITS == 8);
 const char* FS_MAIN = R"(
 vec4 canvas_texel(int unit, vec2 uv) {
     switch (unit) {
@@ -177,7 +178,7 @@ void CanvasRenderer::render(const Canvas& canvas, TargetHandle target, glm::ivec
         // Units the batch does not use hold white, so every sampler reads a complete texture.
         for (int u = 0; u < CanvasVertex::UNITS; ++u) {
             Texture* tex = u < b.units ? b.textures[static_cast<size_t>(u)].get() : _white.get();
-            TextureHandle h = tex ? tex->handle(_dev) : 0;
+            const TextureHandle h = tex->handle(_dev);
             call.textures[u].handle = h ? h : _white->handle(_dev);
             slots.push_back(UniformSlot{prog->tex[static_cast<size_t>(u)], nullptr, u});
         }
