@@ -188,10 +188,7 @@ int GridAStar::largest_region() const {
 
 void GridAStar::prepare() {
     if (!_regions_valid) label_regions();
-    if (!_jump_valid)
-        build_jump_table();
-    else
-        update_jump_table();
+    refresh_jump_table();
 }
 
 bool GridAStar::connected(int a, int b) const {
@@ -363,6 +360,13 @@ void GridAStar::build_jump_table() {
     update_jump_table();
 }
 
+void GridAStar::refresh_jump_table() {
+    if (!_jump_valid)
+        build_jump_table();
+    else
+        update_jump_table();
+}
+
 // A scan along a row depends on that row and the rows either side of it, a scan along a column
 // on that column and its two neighbours: a changed cell is felt one row and one column around.
 void GridAStar::update_jump_table() {
@@ -470,10 +474,7 @@ int GridAStar::jump_diagonal(int k, int j, int dk, int dj, int goal) const {
 }
 
 bool GridAStar::jump_search(int start, int goal, std::vector<int>& out) {
-    if (!_jump_valid)
-        build_jump_table();
-    else
-        update_jump_table();
+    refresh_jump_table();
     open_node(start, 0, -1, goal);
     bool reached = false;
     for (int c = pop_open(); c >= 0; c = pop_open()) {

@@ -80,8 +80,9 @@ private:
     int closest_in_region(int start, int goal) const;  // of the start's region, as the search picks
     bool jump_search(int start, int goal, std::vector<int>& out);
     int jump_straight(int k, int j, int dk, int dj, int goal) const;
-    void build_jump_table();   // whole table
-    void update_jump_table();  // the rows and columns around the changed cells
+    void refresh_jump_table();  // built whole the first time, then updated
+    void build_jump_table();    // whole table
+    void update_jump_table();   // the rows and columns around the changed cells
     void sweep_rows(int j0, int j1);
     void sweep_columns(int k0, int k1);
     void mark_changed(int i);
