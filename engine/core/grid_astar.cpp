@@ -39,7 +39,7 @@ void GridAStar::setup(int w, int h) {
     _weight.assign(n, 1.0f);
     _cost_s.assign(n, STEP);
     _cost_d.assign(n, DIAG);
-    _region.assign(n, 0);
+    _run_of.assign(n, 0);
     _run_label.assign(1, 0);  // every cell in region 0 until the first labelling
     _heavy = 0;
     _regions_valid = false;
@@ -125,7 +125,7 @@ void GridAStar::label_regions() {
     };
     const int w = _w, h = _h;  // locals: the stores below could otherwise alias the members
     const uint8_t* solid = _solid.data();
-    int* run_of = _region.data();
+    int* run_of = _run_of.data();
     int above0 = 0, above1 = 0;  // the runs of the row above
     for (int j = 0; j < h; ++j) {
         const uint8_t* srow = solid + j * w;
@@ -227,7 +227,7 @@ int GridAStar::closest_in_region(int start, int goal) const {
     int best = start;
     int32_t best_h = estimate(start, goal);
     for (int j = 0; j < _h; ++j) {
-        const int* row = &_region[static_cast<size_t>(j * _w)];
+        const int* row = &_run_of[static_cast<size_t>(j * _w)];
         const int dz = std::abs(j - gj);
         for (int k = 0; k < _w; ++k) {
             if (row[k] < 0 || _run_label[static_cast<size_t>(row[k])] != r) continue;
