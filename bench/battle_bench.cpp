@@ -141,14 +141,17 @@ void play(DistrictView& district, Actions actions, uint64_t seed, Figures& f) {
     sim.setup(&district, nullptr, stage, L, false, 0, seed);
     sim.ops->apply_stage(L);
     sim.spawn_initial();
+    f.us.reserve(f.us.size() + TICKS);
+    f.cpu.reserve(f.cpu.size() + TICKS);
     for (long t = 1; t <= TICKS; ++t) {
         const auto a = std::chrono::steady_clock::now();
         const double ca = thread_cpu_us();
         // The actions of the previous tick's frame, then the tick
         if (t > 1) actions(sim, t - 1);
         sim.step(GC::DT);
-        f.cpu.push_back(thread_cpu_us() - ca);
+        const double cb = thread_cpu_us();
         const auto b = std::chrono::steady_clock::now();
+        f.cpu.push_back(cb - ca);
         f.us.push_back(std::chrono::duration<double, std::micro>(b - a).count());
         f.tally.observe(sim);
     }

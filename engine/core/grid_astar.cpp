@@ -39,7 +39,7 @@ void GridAStar::setup(int w, int h) {
     _weight.assign(n, 1.0f);
     _cost_s.assign(n, STEP);
     _cost_d.assign(n, DIAG);
-    _region.assign(n, 0);
+    _run_of.assign(n, 0);
     _run_label.assign(1, 0);  // every cell in region 0 until the first labelling
     _heavy = 0;
     _regions_valid = false;
@@ -125,7 +125,7 @@ void GridAStar::label_regions() {
     };
     const int w = _w, h = _h;  // locals: the stores below could otherwise alias the members
     const uint8_t* solid = _solid.data();
-    int* run_of = _region.data();
+    int* run_of = _run_of.data();
     int above0 = 0, above1 = 0;  // the runs of the row above
     for (int j = 0; j < h; ++j) {
         const uint8_t* srow = solid + j * w;
@@ -188,10 +188,7 @@ int GridAStar::largest_region() const {
 
 void GridAStar::prepare() {
     if (!_regions_valid) label_regions();
-    if (!_jump_valid)
-        build_jump_table();
-    else
-        update_jump_table();
+    refresh_jump_table();
 }
 
 bool GridAStar::connected(int a, int b) const {
@@ -230,7 +227,7 @@ int GridAStar::closest_in_region(int start, int goal) const {
     int best = start;
     int32_t best_h = estimate(start, goal);
     for (int j = 0; j < _h; ++j) {
-        const int* row = &_region[static_cast<size_t>(j * _w)];
+        const int* row = &_run_of[static_cast<size_t>(j * _w)];
         const int dz = std::abs(j - gj);
         for (int k = 0; k < _w; ++k) {
             if (row[k] < 0 || _run_label[static_cast<size_t>(row[k])] != r) continue;
@@ -363,6 +360,13 @@ void GridAStar::build_jump_table() {
     update_jump_table();
 }
 
+void GridAStar::refresh_jump_table() {
+    if (!_jump_valid)
+        build_jump_table();
+    else
+        update_jump_table();
+}
+
 // A scan along a row depends on that row and the rows either side of it, a scan along a column
 // on that column and its two neighbours: a changed cell is felt one row and one column around.
 void GridAStar::update_jump_table() {
@@ -470,10 +474,7 @@ int GridAStar::jump_diagonal(int k, int j, int dk, int dj, int goal) const {
 }
 
 bool GridAStar::jump_search(int start, int goal, std::vector<int>& out) {
-    if (!_jump_valid)
-        build_jump_table();
-    else
-        update_jump_table();
+    refresh_jump_table();
     open_node(start, 0, -1, goal);
     bool reached = false;
     for (int c = pop_open(); c >= 0; c = pop_open()) {

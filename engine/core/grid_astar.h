@@ -38,7 +38,7 @@ public:
     // Labels the connected regions of free cells; solid cells get -1.
     void label_regions();
     int region(int i) const {
-        const int run = _region[static_cast<size_t>(i)];
+        const int run = _run_of[static_cast<size_t>(i)];
         return run < 0 ? -1 : _run_label[static_cast<size_t>(run)];
     }
     // The label of the region with the most cells (the lower label on a tie), -1 when every cell
@@ -80,8 +80,9 @@ private:
     int closest_in_region(int start, int goal) const;  // of the start's region, as the search picks
     bool jump_search(int start, int goal, std::vector<int>& out);
     int jump_straight(int k, int j, int dk, int dj, int goal) const;
-    void build_jump_table();   // whole table
-    void update_jump_table();  // the rows and columns around the changed cells
+    void refresh_jump_table();  // built whole the first time, then updated
+    void build_jump_table();    // whole table
+    void update_jump_table();   // the rows and columns around the changed cells
     void sweep_rows(int j0, int j1);
     void sweep_columns(int k0, int k1);
     void mark_changed(int i);
@@ -106,7 +107,7 @@ private:
     std::vector<uint8_t> _row_changed, _col_changed;
     bool _changed = false;
     std::vector<uint8_t> _pad;  // free flags with a solid border, for sweeping the jump table
-    std::vector<int> _region;  // the run of each cell, -1 when solid
+    std::vector<int> _run_of;  // the run of each cell, -1 when solid
     // Per-search state, valid where _stamp equals _search_id.
     std::vector<uint32_t> _stamp;
     std::vector<uint8_t> _closed;

@@ -4,22 +4,14 @@
 // same stage anew.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
-#include "engine/res/resources.h"
 #include "engine/ui/button.h"
-#include "hud/hud_hooks.h"
-#include "meta/front_hooks.h"
 #include "meta/game_over.h"
 #include "meta/pause.h"
 #include "meta/splash.h"
-#include "scenes/scene_classes.h"
 #include "services/campaign.h"
 #include "services/i18n.h"
 #include "sim/game_sim.h"
 #include "sim/scene/game_root.h"
-#include "sim/scene/screen_hooks.h"
 #include "tests/scenes/battle_screens.h"
 
 namespace zk {
@@ -50,12 +42,7 @@ struct BattleFlow : test::BattleScreens {
 };
 
 TEST_F(BattleFlow, DeployPauseEndAndAgain) {
-    engine::Resources::set_roots({ZK_SOURCE_DIR});
-    SceneClasses::register_scenes();
-    install_front_hooks();
-    install_hud_hook();
-    start();
-    Splash::install(*svc.campaign);
+    start_screens();
 
     ASSERT_TRUE(svc.campaign->start_stage(1));
     GameRoot* battle = until_battle();

@@ -4,28 +4,21 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <limits>
-#include <thread>
 
 #include "engine/core/args.h"
 #include "engine/input/sdl_input.h"
-#include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "hud/game_hud.h"
-#include "hud/hud_hooks.h"
 #include "hud/top_bar.h"
 #include "hud/cached_layer.h"
-#include "meta/front_hooks.h"
 #include "meta/pause.h"
 #include "meta/splash.h"
-#include "scenes/scene_classes.h"
 #include "services/campaign.h"
 #include "sim/game_sim.h"
 #include "sim/ops_ctl.h"
 #include "sim/scene/camera_rig.h"
 #include "sim/scene/game_root.h"
-#include "sim/scene/screen_hooks.h"
 #include "tests/scenes/battle_screens.h"
 
 namespace zk {
@@ -93,12 +86,7 @@ struct TouchPlay : test::BattleScreens {
 
 TEST_F(TouchPlay, SelectMovePanPinchOperateAndPauseByTouch) {
     engine::Args::set_user(engine::Args(std::vector<std::string>{"zarmouk", "--mobile"}));
-    engine::Resources::set_roots({ZK_SOURCE_DIR});
-    SceneClasses::register_scenes();
-    install_front_hooks();
-    install_hud_hook();
-    start(PHONE);
-    Splash::install(*svc.campaign);
+    start_screens(PHONE);
     ASSERT_TRUE(svc.campaign->start_stage(1));
     GameRoot* battle = until_battle();
     ASSERT_NE(battle, nullptr);

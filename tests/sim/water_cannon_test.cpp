@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "sim/ops_ctl.h"
@@ -367,11 +368,23 @@ TEST(WaterCannonJet, SprayCadenceWetsDousesAndSplashes) {
     EXPECT_GT(b.sim.fear, 0.0);
 }
 
-}  // namespace
-}  // namespace zk
+// Eight protesters some 14 m behind a truck at the origin facing +z, with the spots they are
+// held at.
+using Held = std::vector<std::pair<Agent*, V2>>;
+Held crowd_behind(Battle& b) {
+    Held at;
+    for (int i = 0; i < 8; ++i) {
+        const V2 p((i % 4) * 0.6 - 0.9, -14.0 - (i / 4) * 0.6);
+        at.emplace_back(b.protester(p), p);
+    }
+    return at;
+}
 
-namespace zk {
-namespace {
+// One tick with the crowd put back where it is held.
+void step_holding(Battle& b, const Held& at) {
+    for (const auto& [a, p] : at) a->pos = p;
+    b.sim.step(GC::DT);
+}
 
 TEST(WaterCannonJet, ADeployedTruckSwingsRoundToACrowdBehindItAndSprays) {
     Battle b;
@@ -379,18 +392,11 @@ TEST(WaterCannonJet, ADeployedTruckSwingsRoundToACrowdBehindItAndSprays) {
     b.clear_field();
     WaterCannon& wc = *b.sim.wc;
     place(wc, V2(0, 0), 0.0, {});
-    std::vector<std::pair<Agent*, V2>> at;  // a crowd held in place behind the truck
-    for (int i = 0; i < 8; ++i) {
-        const V2 p((i % 4) * 0.6 - 0.9, -14.0 - (i / 4) * 0.6);
-        at.emplace_back(b.protester(p), p);
-    }
+    const Held at = crowd_behind(b);
     b.sim.step(GC::DT);
     b.sim.step(GC::DT);
     ASSERT_EQ(wc.phase, deploy);
-    for (int i = 0; i < 30 * 20 && wc.jets == 0; ++i) {
-        for (auto& [a, p] : at) a->pos = p;
-        b.sim.step(GC::DT);
-    }
+    for (int i = 0; i < 30 * 20 && wc.jets == 0; ++i) step_holding(b, at);
     EXPECT_GT(wc.jets, 0);
     EXPECT_GT(std::abs(GC::wrapa(wc.yaw)), 1.6);  // it faces the crowd now
     EXPECT_NEAR(b.sim.nav.tr_s, std::sin(wc.yaw), 1e-9);
@@ -403,15 +409,8 @@ TEST(WaterCannonJet, ASwingStopsShortOfABuilding) {
     WaterCannon& wc = *b.sim.wc;
     wall(b, 3.2, 0.0, 0.5, 6.0);  // a wall right beside the truck
     place(wc, V2(0, 0), 0.0, {});
-    std::vector<std::pair<Agent*, V2>> at;
-    for (int i = 0; i < 8; ++i) {
-        const V2 p((i % 4) * 0.6 - 0.9, -14.0 - (i / 4) * 0.6);
-        at.emplace_back(b.protester(p), p);
-    }
-    for (int i = 0; i < 30 * 10; ++i) {
-        for (auto& [a, p] : at) a->pos = p;
-        b.sim.step(GC::DT);
-    }
+    const Held at = crowd_behind(b);
+    for (int i = 0; i < 30 * 10; ++i) step_holding(b, at);
     const double c = std::cos(wc.yaw), sn = std::sin(wc.yaw);
     for (double lz : {-3.95, 3.95})
         for (double lx : {-1.2, 1.2}) EXPECT_LT(lx * c + lz * sn, 2.7) << lx << " " << lz;
