@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/windowed_app.h"
+#include "engine/core/platform.h"
 #include "engine/core/user_files.h"
 #include "engine/res/resources.h"
 #include "engine/ui/viewport.h"
@@ -89,10 +90,8 @@ int run_windowed(const engine::Args& args) {
         opt.screenshot = *shot;
         if (auto frames = args.int_value("frames")) opt.frames = static_cast<int>(*frames);
     }
-#if defined(__ANDROID__) || defined(ZK_PLATFORM_IOS)
     // The override file chooses between a phone's two renderers; a desktop keeps its own.
-    opt.override_cfg = engine::user_path("override.cfg");
-#endif
+    if (engine::PHONE_BUILD) opt.override_cfg = engine::user_path("override.cfg");
     return finish(engine::WindowedApp::run(tree, opt));
 }
 

@@ -9,6 +9,7 @@
 #include "engine/app/windowed_app.h"
 #include "engine/core/args.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/user_files.h"
 #include "engine/gfx/device.h"
 #include "engine/gfx/renderer.h"
@@ -18,12 +19,7 @@ namespace zk {
 namespace {
 bool g_restart = false;
 
-constexpr bool PHONE_BUILD =
-#if defined(__ANDROID__) || defined(ZK_PLATFORM_IOS)
-    true;
-#else
-    false;
-#endif
+using engine::PHONE_BUILD;
 }  // namespace
 
 bool EngineDeviceHost::is_mobile() const { return PHONE_BUILD || engine::Args::user().mobile(); }

@@ -8,6 +8,7 @@
 
 #include "engine/core/args.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/core/user_files.h"
 #include "engine/scene/scene_tree.h"
 #include "services/device_link.h"
@@ -299,11 +300,7 @@ std::string Save::tier_name() const {
 
 bool Save::mobile() const {
     if (const DeviceLink* d = device()) return d->is_mobile();
-#if defined(__ANDROID__) || defined(ZK_PLATFORM_IOS)
-    return true;
-#else
-    return engine::Args::user().mobile();
-#endif
+    return engine::PHONE_BUILD || engine::Args::user().mobile();
 }
 
 Save::Json Save::prefs() const {

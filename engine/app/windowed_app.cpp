@@ -10,6 +10,7 @@
 #include "engine/app/frame_painter.h"
 #include "engine/app/window.h"
 #include "engine/core/log.h"
+#include "engine/core/platform.h"
 #include "engine/gfx/gl_device.h"
 #include "engine/gfx/image.h"
 #include "engine/gfx/renderer.h"
@@ -80,9 +81,7 @@ int WindowedApp::run(SceneTree& tree, const WindowedOptions& opt) {
     std::unique_ptr<Window> win = Window::open(wo);
     if (!win) return 1;
     g_window = win.get();
-#if !defined(__ANDROID__) && !defined(ZK_PLATFORM_IOS)
-    g_emulated_phone = opt.mobile;
-#endif
+    g_emulated_phone = !PHONE_BUILD && opt.mobile;
     note_touch_devices(SDL_GetNumTouchDevices());
     int code = 0;
     {
