@@ -110,10 +110,10 @@ void GameHud::setup(GameSim* s, CameraRig* r, InputCtl* in, DistrictView* distri
     top->music_pressed.connect(*this, [this] { toggle_music(); });
 
     squads_box = root->emplace_child<engine::VBoxContainer>("Squads");
-    squads_box->add_constant_override("separation", 10);
+    squads_box->add_constant_override("separation", SquadCard::GAP);
     squads_box->mouse_filter = engine::MouseFilter::Ignore;
     squads_box->set_layout_direction(engine::LayoutDirection::LTR);
-    squads_box->set_size({280, 420});
+    squads_box->set_size({SquadCard::COLUMN_W, 420});
 
     build_cmd_bar();
     build_hint();

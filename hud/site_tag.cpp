@@ -44,9 +44,7 @@ float SiteTag::fill_width(double p) {
 
 namespace {
 
-bool overlaps(const Rect2& a, const Rect2& b) {
-    return a.pos.x < b.end().x && b.pos.x < a.end().x && a.pos.y < b.end().y && b.pos.y < a.end().y;
-}
+bool overlaps(const Rect2& a, const Rect2& b) { return a.intersection(b).has_area(); }
 
 glm::vec2 on_screen(glm::vec2 p, glm::vec2 sz, glm::vec2 vs) {
     return glm::clamp(p, glm::vec2(0.0f), glm::max(vs - sz, glm::vec2(0.0f)));
@@ -58,11 +56,11 @@ glm::vec2 SiteTag::clamp_into(Rect2 want, glm::vec2 vs, std::span<const Rect2> k
     Rect2 r(on_screen(want.pos, want.size, vs), want.size);
     auto clear = [&](const Rect2& t) {
         for (const Rect2& k : keep_out)
-            if (k.has_area() && overlaps(t, k)) return false;
+            if (overlaps(t, k)) return false;
         return true;
     };
     for (const Rect2& k : keep_out) {
-        if (!k.has_area() || !overlaps(r, k)) continue;
+        if (!overlaps(r, k)) continue;
         const glm::vec2 sz = r.size;
         const glm::vec2 tries[4] = {{k.pos.x - sz.x, r.pos.y}, {k.end().x, r.pos.y}, {r.pos.x, k.pos.y - sz.y},
                                     {r.pos.x, k.end().y}};

@@ -30,7 +30,7 @@ std::string with_id(const char* fa_fmt, const char* en_fmt, int a, int b = -1) {
 SquadCard::SquadCard(Squad* squad, GameSim* s) : engine::Control("SquadCard"), sq(squad), sim(s) {
     mouse_filter = engine::MouseFilter::Stop;
     size_flags_h = engine::SIZE_SHRINK_END;
-    set_custom_minimum_size({80, 80});
+    set_custom_minimum_size({80, CARD_H});
     portrait = HudStyle::tex(portrait_path(*sq));
     retranslate();
 }
@@ -96,7 +96,7 @@ std::string SquadCard::status_line() const {
 }
 
 void SquadCard::_relayout() {
-    set_custom_minimum_size(expanded() ? glm::vec2(268, 80) : glm::vec2(80, 80));
+    set_custom_minimum_size(expanded() ? glm::vec2(268, CARD_H) : glm::vec2(80, CARD_H));
     queue_redraw();
 }
 

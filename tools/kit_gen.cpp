@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/args.h"
 #include "engine/core/json.h"
 #include "engine/core/user_files.h"
-#include "tools/out_arg.h"
 #include "engine/gfx/image.h"
 #include "world/kit_mesh.h"
 #include "world/kit_tables.h"
@@ -457,7 +457,7 @@ bool write_sprites(const std::string& out, std::string& err) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = zk::tools::out_arg(argc, argv);
+    const std::string out = engine::Args(argc, argv).value("out").value_or("");
     if (out.empty()) {
         std::fprintf(stderr, "usage: kit_gen --out=<world content folder>\n");
         return 2;

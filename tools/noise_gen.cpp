@@ -10,11 +10,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "engine/core/args.h"
 #include "engine/core/user_files.h"
-#include "tools/out_arg.h"
 #include "engine/gfx/image.h"
 
 namespace {
@@ -64,7 +63,7 @@ std::vector<double> channel(int cells, uint32_t seed, double sd) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string out = zk::tools::out_arg(argc, argv);
+    const std::string out = zk::engine::Args(argc, argv).value("out").value_or("");
     if (out.empty()) {
         std::fprintf(stderr, "usage: noise_gen --out=<world content folder>\n");
         return 2;

@@ -123,7 +123,8 @@ public:
         return false;
     }
 
-    // One accessor as `comps` floats per element (FLOAT only) or as indices (unsigned ints).
+    // One accessor as `comps` floats per element (FLOAT only), want_count elements unless that
+    // is SIZE_MAX.
     bool floats(int index, int type, int comps, size_t want_count, std::vector<float>& out) {
         const tinygltf::Accessor* a = nullptr;
         const uint8_t* base = nullptr;
@@ -142,6 +143,7 @@ public:
         return true;
     }
 
+    // One index accessor (unsigned bytes, shorts or ints) as indices below `vertices`.
     bool indices(int index, size_t vertices, std::vector<uint32_t>& out) {
         if (index < 0 || static_cast<size_t>(index) >= _m.accessors.size())
             return fail(strf("index accessor %d out of range", index));

@@ -98,7 +98,8 @@ TEST(SiteTagClamp, ShortestClearShiftAndScreenEdges) {
         const glm::vec2 p = SiteTag::clamp_into(k.want, vs, keep);
         EXPECT_NEAR(p.x, k.got.x, 1e-3) << k.want.pos.x << "," << k.want.pos.y;
         EXPECT_NEAR(p.y, k.got.y, 1e-3) << k.want.pos.x << "," << k.want.pos.y;
-    }    // Between two neighbours the shortest shifts out of one land under the other: the tag takes
+    }
+    // Between two neighbours the shortest shifts out of one land under the other: the tag takes
     // the shortest one that is clear of both.
     const engine::Rect2 tight[] = {bar, engine::Rect2(705, 80, 90, 300)};
     const glm::vec2 p = SiteTag::clamp_into(engine::Rect2(650, 60, 100, 26), vs, tight);

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/res/model_file.h"
+#include "engine/res/resources.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rich_label.h"
 #include "engine/ui/scroll_container.h"
 #include "engine/ui/sub_viewport.h"
+#include "meta/armory_preview.h"
 #include "meta/data/meta_data.h"
 #include "meta/home_card.h"
 #include "meta/home_modals.h"
@@ -18,9 +21,6 @@
 #include "services/campaign.h"
 #include "services/i18n.h"
 #include "services/save.h"
-#include "engine/res/model_file.h"
-#include "engine/res/resources.h"
-#include "meta/armory_preview.h"
 
 using namespace zk;
 using NS = Home::NodeState;
@@ -532,9 +532,6 @@ TEST_F(HomeTest, EnteringStartsTheArmoryModelLoad) {
     engine::Resources::set_roots(old_roots);
 }
 
-namespace zk {
-namespace {
-
 // On a touch layout the UI root is larger than the CSS screen; the dossier still takes 95 % of
 // the root's width and at most 92 % of its height, the same share of the screen as on a desktop.
 TEST_F(HomeTest, DossierFillsTheScreenOnATouchLayout) {
@@ -550,6 +547,3 @@ TEST_F(HomeTest, DossierFillsTheScreenOnATouchLayout) {
     EXPECT_NEAR(dz[0]->custom_minimum_size().x, std::min(1180.0f, root.x * 0.95f), 0.5f);
     EXPECT_NEAR(dz[0]->custom_minimum_size().y, std::min(900.0f, root.y * 0.92f), 0.5f);
 }
-
-}  // namespace
-}  // namespace zk

@@ -1,6 +1,9 @@
 #pragma once
 // Collects the picture paths the game logs as missing while it reads the build's content folder,
 // and the stand-in tables of what the build draws, for the picture walks of the screens and HUD.
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <set>
 #include <string>
 #include <string_view>

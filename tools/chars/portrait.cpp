@@ -1,7 +1,5 @@
 #include "tools/chars/portrait.h"
 
-#include <webp/encode.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/user_files.h"
+#include "tools/art/webp_out.h"
 #include "tools/chars/body.h"
 #include "tools/chars/portrait_paths.h"
 #include "tools/chars/rig.h"
@@ -204,10 +202,7 @@ engine::Image resolve(const Raster& r, const glm::vec4& bg_top, const glm::vec4&
 }
 
 bool write_webp(const engine::Image& img, const std::string& path) {
-    uint8_t* out = nullptr;
-    const size_t n = WebPEncodeLosslessRGBA(img.data().data(), img.width(), img.height(), img.width() * 4, &out);
-    const bool ok = n > 0 && engine::write_file_atomic(path, std::string(reinterpret_cast<char*>(out), n));
-    WebPFree(out);
+    const bool ok = art::write_webp(img, path);
     if (!ok) std::fprintf(stderr, "chars_gen: cannot write %s\n", path.c_str());
     return ok;
 }

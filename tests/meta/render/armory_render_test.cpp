@@ -128,12 +128,6 @@ TEST_F(ArmoryRender, EnglishTruckAndWeaponsTabs) {
     EXPECT_TRUE(sel->get_meta("selected", false).get<bool>());
 }
 
-}  // namespace
-}  // namespace zk
-
-namespace zk {
-namespace {
-
 // With the generated model file in the package the truck tab shows the truck from the file, and
 // the drone tab the procedural drone; both are saved to look at.
 TEST_F(ArmoryRender, FileTruckAndProceduralDroneTabs) {
