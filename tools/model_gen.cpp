@@ -26,6 +26,7 @@
 #include "engine/gfx/mesh.h"
 #include "engine/gfx/primitive_mesh.h"
 #include "engine/res/gltf_lib.h"
+#include "tools/art/srgb.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ struct Glb {
         return static_cast<int>(model.accessors.size()) - 1;
     }
 
-    static double linear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
-
+    static constexpr auto linear = zk::art::srgb_to_linear;
     // Colours are sRGB as the game's look record writes them; the file stores them linear.
     int material(const std::string& name, const glm::vec4& srgb, float rough, float metal = 0.0f,
                  const V3& emit = V3(0.0f), const Image* texture = nullptr) {

@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/gfx/primitive_mesh.h"
+#include "tools/art/srgb.h"
 #include "tools/chars/rig.h"
 
 namespace zk::chars_gen {
@@ -225,7 +226,7 @@ struct Mat {
     bool skin = false;
 };
 
-float lin(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+constexpr auto lin = art::srgb_to_linear;
 
 // Material texels: base colour; roughness, tint column, metalness, skin flag; albedo layer,
 // normal-map layer.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/art/srgb.h"
 #include "tools/art/webp_out.h"
 #include "tools/chars/body.h"
 #include "tools/chars/portrait_paths.h"
@@ -18,7 +19,8 @@ using engine::Json;
 
 namespace {
 
-float lin(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+constexpr auto lin = art::srgb_to_linear;
+
 float srgb(float c) {
     c = std::clamp(c, 0.0f, 1.0f);
     return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
