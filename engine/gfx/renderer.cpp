@@ -699,7 +699,7 @@ void Renderer::post(const ViewBuffers& b, const ViewDesc& v, const Environment* 
     _chain->run(in, pd, env, full_screen_vao());
 }
 
-int Renderer::last_post_passes() const { return _chain->last_passes(); }
+int Renderer::program_failures() const { return _program_failures + _chain->failures(); }
 
 void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, int h) {
     material.sync();
