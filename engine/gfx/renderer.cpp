@@ -477,7 +477,7 @@ void Renderer::setup_frame_values(RenderWorld& world, const Camera3D& cam, float
     for (const auto& p : world.point_lights) {
         if (n >= RenderWorld::MAX_POINT_LIGHTS) break;
         const bool on = p && p->visible && p->energy > 0.0f;
-        // Hidden lights keep their slot (and so their bit in the light masks) but add nothing.
+        // Hidden lights keep their slot but add nothing (and light no layer).
         pos[n] = glm::vec4(p ? p->position : glm::vec3(0.0f), on ? p->range : 0.0f);
         col[n] = on ? glm::vec4(lin(p->color) * p->energy, p->attenuation) : glm::vec4(0.0f);
         mask[n] = glm::vec4(on ? static_cast<float>(p->cull_mask & ALL_LAYERS) : 0.0f, 0.0f, 0.0f, 0.0f);
@@ -492,7 +492,7 @@ void Renderer::setup_frame_values(RenderWorld& world, const Camera3D& cam, float
     int nd = 0;
     for (const auto& d : world.directional_lights) {
         if (nd >= RenderWorld::MAX_DIRECTIONAL_LIGHTS) break;
-        // Like point lights, a hidden one keeps its slot and mask bit but adds nothing.
+        // A hidden one keeps its slot and mask bit but adds nothing.
         const bool on = d && d->visible && d->energy > 0.0f && glm::length(d->direction) > 0.0f;
         if (on) {
             ddir[nd] = glm::vec4(glm::normalize(d->direction), 0.0f);
@@ -534,7 +534,7 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
     constexpr float BACK = 200.0f;  // casters this far towards the sun still cast
     // The view's corner rays (off-centre frustums too) and how far the widest leans off the axis:
     // a receiver at distance d from the eye lies between the view depths d * lean and d.
-    const glm::mat4 inv_vp = glm::inverse(cam.projection(aspect) * cam.view());
+    const glm::mat4 inv_vp = *_values[B_INV_VIEW_PROJ].get<glm::mat4>();  // of the view, set up above
     std::array<glm::vec3, 4> rays{};
     float lean = 1.0f;
     for (int k = 0; k < 4; k++) {
@@ -543,7 +543,6 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
         lean = std::min(lean, glm::dot(dir, fwd));
         rays[k] = dir / std::max(glm::dot(dir, fwd), 1e-3f);  // one unit of view depth
     }
-    float depth_range = 1.0f;
     glm::vec4 scale(1.0f);  // per cascade: metres per unit of depth, metres per texel
     for (int c = 0; c < cascades; c++) {
         glm::vec3 corners[8];
@@ -567,7 +566,6 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
         lproj[3][0] += off.x;
         lproj[3][1] += off.y;
         const glm::mat4 m = lproj * lview;
-        if (c == 0) depth_range = 2.0f * r + BACK;
         scale[c * 2] = 2.0f * r + BACK;
         scale[c * 2 + 1] = 2.0f * r / static_cast<float>(_shadow_size);
         _values[c == 0 ? B_SHADOW_MAT0 : B_SHADOW_MAT1] = m;
@@ -582,7 +580,7 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
         // The cascade shades receivers from its inner to its outer distance from the eye (the
         // first from the eye itself); its casters reach the filter's widest taps beyond them.
         std::array<glm::vec3, 8> slice{};
-        const float depth[2] = {c == 0 ? std::max(cam.near, 0.01f) : bounds[c] * lean, bounds[c + 1]};
+        const float depth[2] = {c == 0 ? bounds[0] : bounds[c] * lean, bounds[c + 1]};
         for (int k = 0; k < 8; k++) slice[k] = cam.position + rays[k & 3] * depth[k >> 2];
         const float reach = (12.0f + std::max(sun->shadow_blur, 0.0f)) * scale[c * 2 + 1] + 0.3f;
         const CasterVolume volume(slice, L, reach);
@@ -602,7 +600,7 @@ void Renderer::render_shadows(RenderWorld& world, const Camera3D& cam, float asp
     _values[B_VIEW] = saved_view;
     _values[B_PROJ] = saved_proj;
     _values[B_SHADOW_ON] = cascades;
-    _values[B_SHADOW_PARAMS] = glm::vec4(split, maxd, sun->shadow_bias / depth_range, sun->shadow_normal_bias);
+    _values[B_SHADOW_PARAMS] = glm::vec4(split, maxd, sun->shadow_bias / scale[0], sun->shadow_normal_bias);
     _shadows_drawn = true;
 }
 
@@ -701,7 +699,7 @@ void Renderer::post(const ViewBuffers& b, const ViewDesc& v, const Environment* 
     _chain->run(in, pd, env, full_screen_vao());
 }
 
-int Renderer::last_post_passes() const { return _chain->last_passes(); }
+int Renderer::program_failures() const { return _program_failures + _chain->failures(); }
 
 void Renderer::draw_full_rect(Material& material, TargetHandle target, int w, int h) {
     material.sync();

@@ -1,7 +1,8 @@
 #pragma once
 // Draws render worlds through the device: shadow cascades of the sun, opaque then transparent
 // draws over the environment's sky into a linear HDR picture, then the post chain (ambient
-// occlusion, glow, exposure and tone mapping, colour adjustment) into the output. Also draws off-screen sub-views and full-rect 2D targets.
+// occlusion, glow, exposure and tone mapping, colour adjustment) into the output. Also draws
+// off-screen sub-views and full-rect 2D targets.
 //
 // Two paths, chosen at start: the full path (2 shadow cascades, HDR picture, linear light)
 // and the reduced path of weak devices (1 cascade, 8-bit picture, colours as authored).
@@ -69,12 +70,11 @@ public:
     int shadow_map_size() const { return _shadow_size; }
     // Programs made so far (each distinct stage source is compiled once).
     size_t program_count() const { return _programs.size(); }
-    // Programs that did not compile or link (each logged once with the compiler's words).
-    int program_failures() const { return _program_failures; }
+    // Programs that did not compile or link (each logged once with the compiler's words), the
+    // post chain's included.
+    int program_failures() const;
     // Objects drawn in the last render (instances and multi-meshes that passed culling).
     int last_objects() const { return _last_objects; }
-    // Passes of the post chain in the last render (the final one included).
-    int last_post_passes() const;
 
     enum Pass { COLOR = 0, SHADOW = 1, INSTANCED = 2, FULL_RECT = 4 };
 

@@ -379,11 +379,8 @@ void FxView::on_props_changed() {
 // The prop's node from the prop model file ("city__" + model at any depth), else a plain box of
 // the model's size standing on the ground.
 std::unique_ptr<engine::Node> FxView::make_prop(Name model, const glm::mat4& place) {
-    if (!_blocks_tried) {
-        _blocks_tried = true;
-        _blocks = engine::Models::get(BLOCKS_GLB);
-    }
-    const engine::ModelScene::Node* n = _blocks ? _blocks->root.find("city__" + std::string(model.str())) : nullptr;
+    const auto blocks = engine::Models::get(BLOCKS_GLB);  // loaded once, kept by the model cache
+    const engine::ModelScene::Node* n = blocks ? blocks->root.find("city__" + std::string(model.str())) : nullptr;
     auto node = std::make_unique<PropNode>(_world, place, n != nullptr);
     if (n) {
         node->add_tree(*n, glm::mat4(1.0f));

@@ -32,7 +32,6 @@ class ShaderMaterial;
 class UnshadedMaterial;
 class StandardMaterial;
 class Material;
-struct ModelScene;
 }  // namespace zk::engine
 
 namespace zk {
@@ -163,8 +162,6 @@ private:
     std::array<std::shared_ptr<engine::MeshInstance>, GHOSTS> _ghosts;
     std::map<std::array<double, 3>, CloudNode> _clouds;  // by the cloud's (t0, p0): the sim keeps clouds by value
     std::map<const Prop*, Node*> _props;
-    std::shared_ptr<const engine::ModelScene> _blocks;  // the prop model file, once loaded
-    bool _blocks_tried = false;
     std::vector<DroneNode> _drones;
 
     std::shared_ptr<engine::MeshInstance> _truck_box;  // without a model

@@ -347,11 +347,11 @@ void DistrictBuilder::_sprites(District& d, DistrictNode& node) {
                 m, glm::vec3(static_cast<float>(h * kept[i].aspect * s.flip), static_cast<float>(h), 1.0f));
             height_value = h;
         }
-        const double stiff = cfg.rigid ? 0.0 : s.k.find("tree") != std::string::npos ? 0.5 : 1.0;
+        const double sway = cfg.rigid ? 0.0 : s.k.find("tree") != std::string::npos ? 0.5 : 1.0;
         mm->set_instance_transform(static_cast<int>(i), m);
         mm->set_instance_custom_data(
             static_cast<int>(i),
-            glm::vec4(static_cast<float>(kept[i].layer) / 255.0f, static_cast<float>(stiff),
+            glm::vec4(static_cast<float>(kept[i].layer) / 255.0f, static_cast<float>(sway),
                       cfg.flat ? 1.0f : 0.0f, static_cast<float>(height_value / 16.0)));
         box.grow(at);
     }

@@ -151,7 +151,6 @@ void DistrictNode::set_time(const std::string& preset) {
         water_mat->set_param("sky_tint", L.water_sky_tint);
         water_mat->set_param("sun_dir", L.dir);
         water_mat->set_param("sun_col", L.water_sun_col);
-        water_mat->set_param("rain", _d.rain_on() ? 1.0f : 0.0f);
     }
     if (sky_mat) {
         sky_mat->set_param("top_color", L.bg_top);
@@ -166,9 +165,7 @@ void DistrictNode::set_time(const std::string& preset) {
         sky_mat->set_param("hemi_ground", L.hemi_ground);
         sky_mat->set_param("hemi_i", L.hemi_i);
         sky_mat->set_param("windows_lit", L.int_night);
-        sky_mat->set_param("facade_color", L.facade);
         sky_mat->set_param("env_i", L.env_i);
-        sky_mat->set_param("room_k", 1.0f);
     }
     // The street around: drawn by the sky, mirrored by the glass (which has no facade tint of
     // its own).

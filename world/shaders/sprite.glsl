@@ -1,6 +1,6 @@
 // Street sprites: trees, shrubs, litter and riot debris as alpha-tested picture quads, upright
-// ones swaying with the wind as freely as their second value says. Instance data: atlas layer / 255, stiffness,
-// 1 for flat sprites, height value / 16.
+// ones swaying with the wind. Instance data: atlas layer / 255, sway (0 rigid .. 1 free), 1 for
+// flat sprites, height value / 16.
 render_mode cull_none;
 #include "zk/lighting.glsl"
 uniform sampler2DArray sprite_tex;

@@ -13,10 +13,9 @@ namespace zk {
 namespace {
 
 using engine::test::GlFixture;
+using engine::test::luma;
 
 class CrowdRender : public GlFixture {};
-
-float luma(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // A lit ground with three officers in front and three protesters of each kind behind them.
 struct Stage {

@@ -15,9 +15,11 @@ namespace {
 using engine::DrawPass;
 using engine::DrawTag;
 using engine::test::GlFixture;
+using engine::test::luma;
 
-// A pale ground under a low sun seen from above, characters at a fixed level: five officers in a line (shields as asked, not
-// glass, so that they cast) and two protesters of each kind beside them.
+// A pale ground under a low sun seen from above, characters at a fixed level: five officers in
+// a line (shields as asked, not glass, so that they cast) and two protesters of each kind beside
+// them.
 struct Stage {
     engine::RenderWorld world;
     engine::Camera3D cam;
@@ -76,8 +78,6 @@ void build(Stage& st, int level, bool shields) {
         }
     crowd.frame_step(1.0 / 60.0);
 }
-
-float luma(const glm::vec4& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // Pixels whose brightness differs by more than a couple of levels.
 int differing(const engine::Image& a, const engine::Image& b) {
