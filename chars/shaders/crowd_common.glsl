@@ -223,10 +223,7 @@ vec3 crowd_normal() {
     if (!gl_FrontFacing) n = -n;
     float layer = mat_tab[clamp(v_mat, 0, 47) * 3 + 2].y;
     if (use_normal_maps == 0 || layer < 0.5 || dot(v_tan.xyz, v_tan.xyz) < 1e-8) return n;
-    vec3 t = normalize(v_tan.xyz - n * dot(n, v_tan.xyz));
-    vec3 b = cross(n, t) * (v_tan.w < 0.0 ? -1.0 : 1.0);
-    vec3 m = texture(normal_arr, vec3(v_uv, floor(layer + 0.5))).xyz * 2.0 - 1.0;
-    return normalize(t * m.x + b * m.y + n * m.z);
+    return zk_bent_normal(n, v_tan, texture(normal_arr, vec3(v_uv, floor(layer + 0.5))).xyz);
 }
 
 vec4 crowd_shade() {

@@ -120,6 +120,15 @@ vec3 zk_fog(vec3 col, vec3 world_pos) {
     f = pow(f, max(zk_fog_params.w, 0.0001)) * clamp(zk_fog_params.x, 0.0, 1.0);
     return mix(col, zk_fog_color, f);
 }
+
+// The normal n bent by a tangent-space normal-map texel m (0..1 per component), along the
+// tangent tg (w: the bitangent's handedness).
+vec3 zk_bent_normal(vec3 n, vec4 tg, vec3 m) {
+    vec3 t = normalize(tg.xyz - n * dot(n, tg.xyz));
+    vec3 b = cross(n, t) * (tg.w < 0.0 ? -1.0 : 1.0);
+    vec3 d = m * 2.0 - 1.0;
+    return normalize(t * d.x + b * d.y + n * d.z);
+}
 #endif
 )";
 

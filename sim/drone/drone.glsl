@@ -50,13 +50,6 @@ in vec3 v_pos;
 in vec3 v_nrm;
 in vec4 v_tan;
 in vec2 v_uv;
-// The normal n bent by a tangent-space normal map sample.
-vec3 bent(vec3 n, vec3 map) {
-    vec3 t = normalize(v_tan.xyz - n * dot(n, v_tan.xyz));
-    vec3 b = cross(n, t) * (v_tan.w < 0.0 ? -1.0 : 1.0);
-    vec3 d = map * 2.0 - 1.0;
-    return normalize(t * d.x + b * d.y + n * d.z);
-}
 flat in int v_mat;
 void main() {
     vec3 base = vec3(0.03);
@@ -92,8 +85,8 @@ void main() {
     }
     vec3 n = normalize(v_nrm);
     if (!gl_FrontFacing) n = -n;
-    if (v_mat <= 3) n = bent(n, texture(plastic_nrm, v_uv * 3.0).rgb);
-    else if (v_mat == 4) n = bent(n, texture(metal_nrm, v_uv).rgb);
+    if (v_mat <= 3) n = zk_bent_normal(n, v_tan, texture(plastic_nrm, v_uv * 3.0).rgb);
+    else if (v_mat == 4) n = zk_bent_normal(n, v_tan, texture(metal_nrm, v_uv).rgb);
     vec3 c = zk_light(base, n, v_pos, rough, metal) + glow;
     zk_frag = vec4(zk_fog(c, v_pos), 1.0);
 }
