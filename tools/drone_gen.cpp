@@ -4,28 +4,20 @@
 // for file.
 //
 //   drone_gen --out=DIR
-#include <webp/encode.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "engine/core/args.h"
-#include "engine/core/user_files.h"
 #include "engine/gfx/image.h"
+#include "tools/art/webp_out.h"
 
 namespace {
 
 using zk::engine::Image;
 
-bool write_webp(const Image& img, const std::string& path) {
-    uint8_t* out = nullptr;
-    const size_t n = WebPEncodeLosslessRGBA(img.data().data(), img.width(), img.height(), img.width() * 4, &out);
-    const bool ok = n > 0 && zk::engine::write_file_atomic(path, std::string(reinterpret_cast<char*>(out), n));
-    WebPFree(out);
-    return ok;
-}
+using zk::art::write_webp;
 
 float noise(int x, int y) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u;
